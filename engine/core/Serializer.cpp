@@ -1,0 +1,446 @@
+#include "engine/core/Serializer.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/TypeName.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+namespace {
+
+struct FieldRecord {
+    Component* component;
+    const ComponentType* type;
+    const Json* document;
+    GameObject* object;
+};
+
+}  // namespace
+
+// One build of one document: the root every path inside it starts from.
+class BuildScope : public ReadContext {
+public:
+    BuildScope(DocumentBuilder& builder) : b_(builder) {}
+
+    GameObject* Create(const Json& node, Transform* parent) {
+        if (!node.is_object()) {
+            log::Error("{}: an object entry must be a JSON object, found {}", b_.where_, node.type_name());
+            return nullptr;
+        }
+        if (node.contains("prefab")) {
+            return CreateFromPrefab(node, parent);
+        }
+        std::string name = node.value("name", std::string("GameObject"));
+        GameObject* go = b_.world_.NewObject(name, parent, true);
+        created_.push_back(go);
+        if (root_ == nullptr) {
+            root_ = go;
+        }
+        ApplyObjectKeys(go, node);
+        if (auto it = node.find("components"); it != node.end()) {
+            if (!it->is_array()) {
+                log::Error("{}: {}: \"components\" must be an array", b_.where_, go->path());
+            } else {
+                for (const Json& entry : *it) {
+                    AddComponentFromEntry(go, entry);
+                }
+            }
+        }
+        if (auto it = node.find("children"); it != node.end()) {
+            if (!it->is_array()) {
+                log::Error("{}: {}: \"children\" must be an array", b_.where_, go->path());
+            } else {
+                for (const Json& child : *it) {
+                    Create(child, go->transform());
+                }
+            }
+        }
+        return go;
+    }
+
+    void ApplyFields() {
+        for (const FieldRecord& r : records_) {
+            current_ = &r;
+            for (auto it = r.document->begin(); it != r.document->end(); ++it) {
+                const std::string& key = it.key();
+                if (key == "type" || key == "enabled") {
+                    continue;
+                }
+                const FieldInfo* field = r.type->FindField(key);
+                if (field == nullptr) {
+                    Fail(key, "no such field");
+                    continue;
+                }
+                if (!field->read(*r.component, it.value(), *this)) {
+                    Fail(key, "bad value " + it.value().dump());
+                }
+            }
+        }
+        current_ = nullptr;
+    }
+
+    void Finish() {
+        for (GameObject* go : created_) {
+            go->building_ = false;
+        }
+    }
+
+    GameObject* root() const { return root_; }
+
+    GameObject* ResolveObject(const Json& value) override {
+        if (value.is_string()) {
+            return ResolvePath(value.get<std::string>());
+        }
+        if (value.is_object()) {
+            if (auto it = value.find("asset"); it != value.end() && it->is_string()) {
+                IResourceProvider* res = b_.world_.resources();
+                return res != nullptr ? res->LoadPrefab(it->get<std::string>()) : nullptr;
+            }
+            if (auto it = value.find("ext"); it != value.end() && it->is_number_unsigned()) {
+                return dynamic_cast<GameObject*>(External(it->get<size_t>()));
+            }
+            if (auto it = value.find("object"); it != value.end()) {
+                return ResolveObject(*it);
+            }
+        }
+        return nullptr;
+    }
+
+    Component* ResolveComponent(const Json& value, const std::function<bool(Component*)>& accept) override {
+        if (value.is_object()) {
+            if (auto it = value.find("ext"); it != value.end() && it->is_number_unsigned()) {
+                auto* c = dynamic_cast<Component*>(External(it->get<size_t>()));
+                return c != nullptr && accept(c) ? c : nullptr;
+            }
+        }
+        GameObject* go = ResolveObject(value);
+        if (go == nullptr) {
+            return nullptr;
+        }
+        if (value.is_object()) {
+            if (auto it = value.find("index"); it != value.end() && it->is_number_unsigned()) {
+                size_t index = it->get<size_t>();
+                if (index < go->components().size() && accept(go->components()[index].get())) {
+                    return go->components()[index].get();
+                }
+            }
+        }
+        for (const auto& c : go->components()) {
+            if (accept(c.get())) {
+                return c.get();
+            }
+        }
+        return nullptr;
+    }
+
+    void Fail(const std::string& field, const std::string& problem) override {
+        if (current_ != nullptr) {
+            log::Error("{}: object \"{}\", component {}, field \"{}\": {}", b_.where_,
+                       current_->object->path(), current_->type->name, field, problem);
+        } else {
+            log::Error("{}: field \"{}\": {}", b_.where_, field, problem);
+        }
+    }
+
+private:
+    Object* External(size_t index) {
+        if (b_.externals_ == nullptr || index >= b_.externals_->size()) {
+            return nullptr;
+        }
+        return (*b_.externals_)[index].get();
+    }
+
+    GameObject* ResolvePath(const std::string& path) {
+        if (root_ == nullptr) {
+            return nullptr;
+        }
+        if (path.empty() || path == ".") {
+            return root_;
+        }
+        if (path[0] == '@') {
+            // "@2/0": child indices from the root, as copies write them.
+            Transform* t = root_->transform();
+            size_t pos = 1;
+            while (pos < path.size()) {
+                size_t slash = path.find('/', pos);
+                std::string part =
+                    path.substr(pos, slash == std::string::npos ? std::string::npos : slash - pos);
+                pos = slash == std::string::npos ? path.size() : slash + 1;
+                if (part.empty()) {
+                    continue;
+                }
+                t = t->GetChild(std::atoi(part.c_str()));
+                if (t == nullptr) {
+                    return nullptr;
+                }
+            }
+            return t->gameObject();
+        }
+        Transform* t = root_->transform()->Find(path);
+        return t != nullptr ? t->gameObject() : nullptr;
+    }
+
+    void ApplyObjectKeys(GameObject* go, const Json& node) {
+        if (auto it = node.find("name"); it != node.end() && it->is_string()) {
+            go->SetName(it->get<std::string>());
+        }
+        if (auto it = node.find("tag"); it != node.end()) {
+            if (it->is_string()) {
+                go->SetTag(it->get<std::string>());
+            } else {
+                log::Error("{}: {}: \"tag\" must be a string", b_.where_, go->path());
+            }
+        }
+        if (auto it = node.find("layer"); it != node.end()) {
+            if (it->is_number_integer() && it->get<int>() >= 0 && it->get<int>() < 32) {
+                go->SetLayer(it->get<int>());
+            } else {
+                log::Error("{}: {}: \"layer\" must be an integer from 0 to 31, found {}", b_.where_,
+                           go->path(), it->dump());
+            }
+        }
+        if (auto it = node.find("active"); it != node.end()) {
+            if (it->is_boolean()) {
+                go->activeSelf_ = it->get<bool>();
+            } else {
+                log::Error("{}: {}: \"active\" must be true or false", b_.where_, go->path());
+            }
+        }
+    }
+
+    void AddComponentFromEntry(GameObject* go, const Json& entry) {
+        if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
+            log::Error("{}: {}: a component entry needs a \"type\" string", b_.where_, go->path());
+            return;
+        }
+        const std::string typeName = entry["type"].get<std::string>();
+        const ComponentType* type = b_.world_.registry().Find(typeName);
+        if (type == nullptr) {
+            log::Error("{}: {}: unknown component type \"{}\"", b_.where_, go->path(), typeName);
+            return;
+        }
+        Component* component = nullptr;
+        if (type->isTransform) {
+            component = go->transform();
+            if (std::type_index(typeid(*component)) != type->type) {
+                component = ReplaceTransform(go, *type);
+            }
+        } else {
+            auto owned = type->create();
+            component = owned.get();
+            b_.world_.AttachComponent(go, std::move(owned), type->wantsUpdate, type->wantsLateUpdate);
+        }
+        if (auto it = entry.find("enabled"); it != entry.end() && it->is_boolean()) {
+            component->enabled_ = it->get<bool>();
+        }
+        records_.push_back({component, type, &entry, go});
+    }
+
+    Component* ReplaceTransform(GameObject* go, const ComponentType& type) {
+        auto owned = type.create();
+        auto* fresh = static_cast<Transform*>(owned.get());
+        Transform* old = go->transform();
+        fresh->gameObject_ = go;
+        fresh->isTransform_ = true;
+        fresh->parent_ = old->parent_;
+        fresh->children_ = old->children_;
+        for (Transform* child : fresh->children_) {
+            child->parent_ = fresh;
+        }
+        if (fresh->parent_ != nullptr) {
+            std::replace(fresh->parent_->children_.begin(), fresh->parent_->children_.end(), old, fresh);
+        }
+        fresh->localPosition_ = old->localPosition_;
+        fresh->localRotation_ = old->localRotation_;
+        fresh->localScale_ = old->localScale_;
+        go->transform_ = fresh;
+        go->components_[0] = std::move(owned);  // frees the old transform
+        return fresh;
+    }
+
+    GameObject* CreateFromPrefab(const Json& node, Transform* parent) {
+        const Json& path = node["prefab"];
+        IResourceProvider* res = b_.world_.resources();
+        GameObject* asset =
+            path.is_string() && res != nullptr ? res->LoadPrefab(path.get<std::string>()) : nullptr;
+        if (asset == nullptr || !asset->sourceDocument_) {
+            log::Error("{}: cannot place prefab {}: not found", b_.where_, path.dump());
+            return nullptr;
+        }
+        DocumentBuilder nested(b_.world_, asset->resourcePath_);
+        GameObject* go = nested.Build(*asset->sourceDocument_, parent);
+        if (go == nullptr) {
+            return nullptr;
+        }
+        // The placed copy is built and settled; mark it again so the outer build activates it.
+        std::vector<GameObject*> stack{go};
+        while (!stack.empty()) {
+            GameObject* g = stack.back();
+            stack.pop_back();
+            g->building_ = true;
+            created_.push_back(g);
+            for (Transform* child : g->transform()->children()) {
+                stack.push_back(child->gameObject());
+            }
+        }
+        if (root_ == nullptr) {
+            root_ = go;
+        }
+        ApplyObjectKeys(go, node);
+        if (auto it = node.find("components"); it != node.end() && it->is_array()) {
+            for (const Json& entry : *it) {
+                // Overrides of the placed template: fields of its existing transform only.
+                const ComponentType* type =
+                    entry.is_object() && entry.contains("type") && entry["type"].is_string()
+                        ? b_.world_.registry().Find(entry["type"].get<std::string>())
+                        : nullptr;
+                if (type != nullptr && type->isTransform) {
+                    records_.push_back({go->transform(), type, &entry, go});
+                } else {
+                    AddComponentFromEntry(go, entry);
+                }
+            }
+        }
+        if (auto it = node.find("children"); it != node.end() && it->is_array()) {
+            for (const Json& child : *it) {
+                Create(child, go->transform());
+            }
+        }
+        return go;
+    }
+
+    DocumentBuilder& b_;
+    GameObject* root_ = nullptr;
+    std::vector<GameObject*> created_;
+    std::vector<FieldRecord> records_;
+    const FieldRecord* current_ = nullptr;
+};
+
+GameObject* DocumentBuilder::Build(const Json& document, Transform* parent) {
+    BuildScope scope(*this);
+    GameObject* root = scope.Create(document, parent);
+    scope.ApplyFields();
+    scope.Finish();
+    return root;
+}
+
+// --- writing -----------------------------------------------------------------
+
+namespace {
+
+class WriteScope : public WriteContext {
+public:
+    WriteScope(const GameObject* root, std::vector<Ref<Object>>& externals)
+        : root_(root), externals_(externals) {}
+
+    Json WriteNode(const GameObject* go) {
+        Json node = Json::object();
+        node["name"] = go->name();
+        if (go->tag() != "Untagged") {
+            node["tag"] = go->tag();
+        }
+        if (go->layer() != 0) {
+            node["layer"] = go->layer();
+        }
+        node["active"] = go->activeSelf();
+        Json components = Json::array();
+        const ComponentRegistry& registry = go->world().registry();
+        for (const auto& c : go->components()) {
+            const ComponentType* type = registry.Find(std::type_index(typeid(*c)));
+            if (type == nullptr) {
+                log::Error("cannot copy component {} on {}: its type is not registered",
+                           ShortTypeName(typeid(*c)), go->path());
+                continue;
+            }
+            Json entry = Json::object();
+            entry["type"] = type->name;
+            if (!c->enabled()) {
+                entry["enabled"] = false;
+            }
+            for (const FieldInfo& field : type->fields) {
+                entry[field.name] = field.write(*c, *this);
+            }
+            components.push_back(std::move(entry));
+        }
+        node["components"] = std::move(components);
+        Json children = Json::array();
+        for (const Transform* child : go->transform()->children()) {
+            children.push_back(WriteNode(child->gameObject()));
+        }
+        if (!children.empty()) {
+            node["children"] = std::move(children);
+        }
+        return node;
+    }
+
+    Json WriteObject(const GameObject* target) override {
+        if (std::string path; PathInside(target, path)) {
+            return path;
+        }
+        if (target->isAsset() && target->transform()->parent() == nullptr &&
+            !target->resourcePath().empty()) {
+            return Json{{"asset", target->resourcePath()}};
+        }
+        return External(target);
+    }
+
+    Json WriteComponent(const Component* target) override {
+        const GameObject* go = target->gameObject();
+        if (std::string path; PathInside(go, path)) {
+            const auto& list = go->components();
+            size_t index = 0;
+            while (index < list.size() && list[index].get() != target) {
+                ++index;
+            }
+            return Json{{"object", path}, {"index", index}};
+        }
+        return External(target);
+    }
+
+private:
+    bool PathInside(const GameObject* target, std::string& path) {
+        std::vector<int> indices;
+        const Transform* t = target->transform();
+        while (t != nullptr && t != root_->transform()) {
+            indices.push_back(t->GetSiblingIndex());
+            t = t->parent();
+        }
+        if (t == nullptr) {
+            return false;
+        }
+        path = "@";
+        for (auto it = indices.rbegin(); it != indices.rend(); ++it) {
+            path += std::to_string(*it);
+            if (it + 1 != indices.rend()) {
+                path += "/";
+            }
+        }
+        return true;
+    }
+
+    Json External(const Object* target) {
+        for (size_t i = 0; i < externals_.size(); ++i) {
+            if (externals_[i].get() == target) {
+                return Json{{"ext", i}};
+            }
+        }
+        externals_.emplace_back(const_cast<Object*>(target));
+        return Json{{"ext", externals_.size() - 1}};
+    }
+
+    const GameObject* root_;
+    std::vector<Ref<Object>>& externals_;
+};
+
+}  // namespace
+
+Json DocumentWriter::Write(const GameObject* root) {
+    externals_.clear();
+    WriteScope scope(root, externals_);
+    return scope.WriteNode(root);
+}
+
+}  // namespace engine

@@ -1,0 +1,247 @@
+#pragma once
+// The running game's scene and everything a frame needs: the objects, time,
+// input, the random source, the wall clock, routines, component types and
+// scene loading. One World per game (or per test); component code reaches it
+// through Component::world().
+//
+// Life-cycle rules, relied on by the game:
+//  - Awake runs once, when the object is first active in the hierarchy; an
+//    object made inactive (an inactive template) does not awaken until then.
+//  - OnEnable follows Awake, and runs again on every later enabling; OnDisable
+//    runs on every disabling, on deactivation and before OnDestroy.
+//  - Start runs once, in the start phase of the first frame after enabling,
+//    before the component's first Update.
+//  - Destroy is deferred to the end of the frame (or the given delay of
+//    scaled time); handles read empty once it happens.
+//  - Deactivating an object ends the routines of its components.
+
+#include <array>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Clock.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/core/Random.h"
+#include "engine/core/Registry.h"
+#include "engine/core/Routine.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+// Where prefabs and scenes come from (the resources folder, in the game).
+class IResourceProvider {
+public:
+    virtual ~IResourceProvider() = default;
+    // A template loaded from resources, or null (logged) when there is none.
+    virtual GameObject* LoadPrefab(std::string_view path) = 0;
+    // The document of a scene, or null (logged) when there is none.
+    virtual std::shared_ptr<const Json> LoadSceneDocument(std::string_view sceneName) = 0;
+};
+
+// The phases the frame function runs; see Frame.cpp for the order.
+enum class FramePhase {
+    Input,
+    Start,
+    Update,
+    Routines,
+    Tweens,
+    LateUpdate,
+    PhysicsSync,
+    Render,
+    EndOfFrame,
+    DestroyQueue,
+    Count
+};
+const char* FramePhaseName(FramePhase phase);
+
+// A system run by the frame function in its phase (tweens, physics, render, input).
+class IFrameSystem {
+public:
+    virtual ~IFrameSystem() = default;
+    virtual void RunPhase(World& world) = 0;
+};
+
+struct PhaseTimings {
+    // Accumulated wall time per phase, in seconds, and frames counted.
+    std::array<double, static_cast<size_t>(FramePhase::Count)> seconds{};
+    uint64_t frames = 0;
+};
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world that was made last and still lives: what static accessors
+    // (the managers' Instance) search.
+    static World* Current();
+
+    // --- objects ---
+    GameObject* CreateGameObject(std::string name = "GameObject", Transform* parent = nullptr);
+    // Deep copy with component fields; references inside the copied subtree
+    // point into the copy. The copy keeps the original's active flag.
+    GameObject* Instantiate(GameObject* original, Transform* parent = nullptr,
+                            bool worldPositionStays = false);
+    GameObject* Instantiate(GameObject* original, const glm::vec3& position, const glm::quat& rotation,
+                            Transform* parent = nullptr);
+    // Builds a subtree from a document (prefab format) under `parent`.
+    GameObject* InstantiateDocument(const Json& document, Transform* parent = nullptr,
+                                    const std::string& where = "document");
+    // A template kept outside the scene: never active, never updated.
+    GameObject* CreateAsset(std::shared_ptr<const Json> document, const std::string& resourcePath);
+
+    void Destroy(Object* target, double delaySeconds = 0);
+    void DestroyImmediate(Object* target);
+    void DontDestroyOnLoad(GameObject* object);
+
+    // --- finding ---
+    // A name, or a path from a root ("UICanvas/bg/PopPanel"); active objects only.
+    GameObject* Find(std::string_view nameOrPath) const;
+    GameObject* FindWithTag(std::string_view tag) const;
+    std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+    template <typename T>
+    T* FindObjectOfType(bool includeInactive = false) const;
+    template <typename T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+    // Roots of the loaded scene and of the persistent list, in order.
+    std::vector<GameObject*> rootObjects() const;
+    size_t objectCount() const { return objects_.size(); }
+
+    // --- frame state ---
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    Input& input() { return input_; }
+    Screen& screen() { return screen_; }
+    Random& random() { return random_; }
+    const IClock& clock() const { return *clock_; }
+    void SetClock(std::unique_ptr<IClock> clock) { clock_ = std::move(clock); }
+    RoutineRunner& routines() { return routines_; }
+    ComponentRegistry& registry() { return registry_; }
+    SceneManager& scenes() { return scenes_; }
+    IResourceProvider* resources() const { return resources_; }
+    void SetResources(IResourceProvider* provider) { resources_ = provider; }
+
+    // --- the frame ---
+    void SetSystem(FramePhase phase, IFrameSystem* system);
+    // Runs one frame that lasted `unscaledSeconds` of wall time (Frame.cpp).
+    void RunFrame(double unscaledSeconds);
+    const PhaseTimings& timings() const { return timings_; }
+    // Set by a quit request (a platform event or the game); the driver stops.
+    bool quitRequested() const { return quitRequested_; }
+    void RequestQuit() { quitRequested_ = true; }
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class Transform;
+    friend class SceneManager;
+    friend class DocumentBuilder;
+    friend class BuildScope;
+
+    GameObject* NewObject(std::string name, Transform* parent, bool building);
+    void AddRoot(GameObject* object, SceneSlot slot);
+    void RemoveRoot(GameObject* object);
+    void OnParentChanged(GameObject* object, Transform* oldParent);
+    // Brings activeInHierarchy of the subtree up to date and makes the calls that go with it.
+    void RefreshActive(GameObject* object);
+    void ActivateTree(GameObject* object);
+    void DeactivateTree(GameObject* object);
+    void EnableComponent(Component* c);
+    void DisableComponent(Component* c);
+    void AttachComponent(GameObject* object, std::unique_ptr<Component> c, bool wantsUpdate, bool wantsLate);
+    void DestroyObjectNow(GameObject* object);
+    void DestroyComponentNow(Component* c);
+    void CallDestroyTree(GameObject* object);
+    void FreeTree(GameObject* object);
+    void UnloadActiveScene();
+    void RunStartPhase();
+    void RunUpdatePhase(bool late);
+    void RunDestroyQueue();
+    bool CallSafely(Component* c, void (Component::*fn)(), const char* what);
+    template <typename F>
+    void ForEachInHierarchy(bool includeInactive, F&& visit) const;
+
+    Time time_;
+    Input input_;
+    Screen screen_;
+    Random random_;
+    std::unique_ptr<IClock> clock_;
+    ComponentRegistry registry_;
+    RoutineRunner routines_;
+    SceneManager scenes_;
+    IResourceProvider* resources_ = nullptr;
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<GameObject*> roots_;
+    std::vector<Component*> updateList_;
+    std::vector<Component*> lateUpdateList_;
+    bool updateListHoles_ = false;
+    std::vector<Ref<Component>> startQueue_;
+    struct PendingDestroy {
+        Ref<Object> target;
+        double due;
+    };
+    std::vector<PendingDestroy> destroyQueue_;
+    std::array<IFrameSystem*, static_cast<size_t>(FramePhase::Count)> systems_{};
+    PhaseTimings timings_;
+    bool quitRequested_ = false;
+    World* previousCurrent_ = nullptr;
+};
+
+template <typename F>
+void World::ForEachInHierarchy(bool includeInactive, F&& visit) const {
+    // Depth-first, pre-order: the order in which the scene lists its objects.
+    std::vector<GameObject*> stack;
+    for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) {
+        stack.push_back(*it);
+    }
+    while (!stack.empty()) {
+        GameObject* go = stack.back();
+        stack.pop_back();
+        if (!includeInactive && !go->activeInHierarchy()) {
+            continue;
+        }
+        if (!visit(go)) {
+            return;
+        }
+        const auto& children = go->transform()->children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) {
+            stack.push_back((*it)->gameObject());
+        }
+    }
+}
+
+template <typename T>
+T* World::FindObjectOfType(bool includeInactive) const {
+    T* found = nullptr;
+    ForEachInHierarchy(includeInactive, [&](GameObject* go) {
+        found = go->GetComponent<T>();
+        return found == nullptr;
+    });
+    return found;
+}
+
+template <typename T>
+std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
+    std::vector<T*> out;
+    ForEachInHierarchy(includeInactive, [&](GameObject* go) {
+        for (T* t : go->GetComponents<T>()) {
+            out.push_back(t);
+        }
+        return true;
+    });
+    return out;
+}
+
+}  // namespace engine

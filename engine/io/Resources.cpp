@@ -1,0 +1,95 @@
+#include "engine/io/Resources.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Log.h"
+#include "engine/io/Paths.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+std::optional<std::string> ReadFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+Resources::Resources(World& world, fs::path root) : world_(world), root_(std::move(root)) {}
+
+fs::path Resources::Locate(std::string_view path) const {
+    fs::path base = JoinInside(root_, std::string(path));
+    if (base.empty()) {
+        return {};
+    }
+    std::error_code ec;
+    if (fs::is_regular_file(base, ec)) {
+        return base;
+    }
+    for (const char* ext : {".json", ".csv", ".txt"}) {
+        fs::path candidate = base;
+        candidate += ext;
+        if (fs::is_regular_file(candidate, ec)) {
+            return candidate;
+        }
+    }
+    return {};
+}
+
+std::optional<std::string> Resources::LoadText(std::string_view path) const {
+    fs::path file = Locate(path);
+    if (file.empty()) {
+        log::Error("resource \"{}\" not found under {}", path, root_.string());
+        return std::nullopt;
+    }
+    auto text = ReadFile(file);
+    if (!text) {
+        log::Error("resource \"{}\": cannot read {}", path, file.string());
+    }
+    return text;
+}
+
+std::shared_ptr<const Json> Resources::LoadJson(std::string_view path) {
+    if (auto it = json_.find(path); it != json_.end()) {
+        return it->second;
+    }
+    auto text = LoadText(path);
+    if (!text) {
+        return nullptr;
+    }
+    try {
+        auto doc = std::make_shared<const Json>(Json::parse(*text));
+        json_.emplace(std::string(path), doc);
+        return doc;
+    } catch (const Json::parse_error& ex) {
+        log::Error("resource \"{}\" ({}) is not valid JSON at byte {}: {}", path, Locate(path).string(),
+                   ex.byte, ex.what());
+        return nullptr;
+    }
+}
+
+GameObject* Resources::LoadPrefab(std::string_view path) {
+    if (auto it = prefabs_.find(path); it != prefabs_.end() && it->second) {
+        return it->second.get();
+    }
+    auto doc = LoadJson(path);
+    if (!doc) {
+        return nullptr;
+    }
+    GameObject* asset = world_.CreateAsset(doc, std::string(path));
+    if (asset != nullptr) {
+        prefabs_[std::string(path)] = Ref<GameObject>(asset);
+    }
+    return asset;
+}
+
+std::shared_ptr<const Json> Resources::LoadSceneDocument(std::string_view sceneName) {
+    return LoadJson("Scenes/" + std::string(sceneName));
+}
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+#pragma once
+// Resources by path under the resources folder, the way the game names them:
+// "Datas/EnemyData" (a table), "Prefabs/UI/StagePanel" (a template),
+// scenes by name ("场景1" is Scenes/场景1.json). Parsed documents and
+// templates are cached for the life of the Resources object.
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/World.h"
+
+namespace engine {
+
+class Resources : public IResourceProvider {
+public:
+    Resources(World& world, std::filesystem::path root);
+
+    const std::filesystem::path& root() const { return root_; }
+    // The file for a resource path: the path itself, or with .json, .csv or .txt added. Empty when none.
+    std::filesystem::path Locate(std::string_view path) const;
+
+    // The text of a resource, or nothing (logged) when it is missing.
+    std::optional<std::string> LoadText(std::string_view path) const;
+    // A parsed JSON resource, or null (logged with file and position) when missing or malformed.
+    std::shared_ptr<const Json> LoadJson(std::string_view path);
+
+    GameObject* LoadPrefab(std::string_view path) override;
+    std::shared_ptr<const Json> LoadSceneDocument(std::string_view sceneName) override;
+
+private:
+    World& world_;
+    std::filesystem::path root_;
+    std::map<std::string, std::shared_ptr<const Json>, std::less<>> json_;
+    std::map<std::string, Ref<GameObject>, std::less<>> prefabs_;
+};
+
+// Reads a whole file; nothing when it cannot be opened.
+std::optional<std::string> ReadFile(const std::filesystem::path& file);
+
+}  // namespace engine

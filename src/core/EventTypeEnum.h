@@ -1,0 +1,18 @@
+#pragma once
+// The events of the game-wide bus, in declaration order.
+
+namespace reef {
+
+enum class EventTypeEnum {
+    AddScore,                // int: score
+    ADthreeget,              // —
+    ADdoubleget,             // int
+    ADFail,                  // —
+    ShowTips,                // string: message text
+    Text_BulletNumByString,  // int, int: bullets left, magazine size
+    InitializeAD,            // —
+};
+
+const char* EventTypeName(EventTypeEnum type);
+
+}  // namespace reef
