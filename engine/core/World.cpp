@@ -63,6 +63,10 @@ World::~World() {
         }
         FreeTree(go);
     }
+    // Services go last, newest first: objects may have called into them on their way out.
+    while (!services_.empty()) {
+        services_.pop_back();
+    }
     if (gCurrentWorld == this) {
         gCurrentWorld = previousCurrent_;
     }

@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -132,6 +133,14 @@ public:
     IResourceProvider* resources() const { return resources_; }
     void SetResources(IResourceProvider* provider) { resources_ = provider; }
 
+    // --- engine services (physics world, tweens, audio, renderer …) ---
+    // The world's one T, made on first use as T(World&); it lives until the
+    // world ends, after every object is gone.
+    template <typename T>
+    T& Service();
+    template <typename T>
+    T* FindService() const;
+
     // --- the frame ---
     void SetSystem(FramePhase phase, IFrameSystem* system);
     // Runs one frame that lasted `unscaledSeconds` of wall time (Frame.cpp).
@@ -197,7 +206,38 @@ private:
     PhaseTimings timings_;
     bool quitRequested_ = false;
     World* previousCurrent_ = nullptr;
+
+    struct ServiceHolder {
+        virtual ~ServiceHolder() = default;
+    };
+    template <typename T>
+    struct TypedService : ServiceHolder {
+        explicit TypedService(World& w) : value(w) {}
+        T value;
+    };
+    std::vector<std::pair<std::type_index, std::unique_ptr<ServiceHolder>>> services_;
 };
+
+template <typename T>
+T& World::Service() {
+    if (T* found = FindService<T>()) {
+        return *found;
+    }
+    auto holder = std::make_unique<TypedService<T>>(*this);
+    T& value = holder->value;
+    services_.emplace_back(std::type_index(typeid(T)), std::move(holder));
+    return value;
+}
+
+template <typename T>
+T* World::FindService() const {
+    for (const auto& [type, holder] : services_) {
+        if (type == std::type_index(typeid(T))) {
+            return &static_cast<TypedService<T>*>(holder.get())->value;
+        }
+    }
+    return nullptr;
+}
 
 template <typename F>
 void World::ForEachInHierarchy(bool includeInactive, F&& visit) const {
