@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/io/Environment.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Resources.h"
 #include "engine/io/Settings.h"
@@ -72,7 +73,11 @@ int main(int argc, char** argv) {
                            ec.message());
     }
 
-    engine::Settings settings;
+    engine::World world;
+    world.random().InitState(opt.seed);
+    auto& env = world.Service<engine::Environment>();
+    env.paths = paths;
+    engine::Settings& settings = env.settings;
     settings.LoadFile(paths.assets / "settings.json");
     if (!opt.settingsFile.empty()) {
         settings.LoadFile(opt.settingsFile);
@@ -80,10 +85,8 @@ int main(int argc, char** argv) {
     for (const auto& o : opt.overrides) {
         settings.ApplyOverride(o);
     }
-
-    engine::World world;
-    world.random().InitState(opt.seed);
-    engine::Resources resources(world, paths.assets);
+    // Generated resources (clips baked at build time) sit beside the shipped ones.
+    engine::Resources resources(world, {paths.assets, fs::path(REEF_GENERATED_ASSETS_DIR)});
     world.SetResources(&resources);
     reef::RegisterGameTypes(world.registry());
 
@@ -92,6 +95,7 @@ int main(int argc, char** argv) {
         engine::log::Warning("no window backend in this build; running headless");
         opt.headless = true;
     }
+    env.headless = opt.headless;
 
     engine::HeadlessDriver driver(world);
     if (!opt.script.empty() && !driver.LoadScript(opt.script)) {

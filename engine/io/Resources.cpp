@@ -20,22 +20,29 @@ std::optional<std::string> ReadFile(const fs::path& file) {
     return out.str();
 }
 
-Resources::Resources(World& world, fs::path root) : world_(world), root_(std::move(root)) {}
+Resources::Resources(World& world, std::vector<fs::path> roots) : world_(world), roots_(std::move(roots)) {
+    if (roots_.empty()) {
+        roots_.push_back(fs::current_path());
+    }
+}
 
 fs::path Resources::Locate(std::string_view path) const {
-    fs::path base = JoinInside(root_, std::string(path));
-    if (base.empty()) {
-        return {};
-    }
-    std::error_code ec;
-    if (fs::is_regular_file(base, ec)) {
-        return base;
-    }
-    for (const char* ext : {".json", ".csv", ".txt"}) {
-        fs::path candidate = base;
-        candidate += ext;
-        if (fs::is_regular_file(candidate, ec)) {
-            return candidate;
+    for (const fs::path& root : roots_) {
+        fs::path base = JoinInside(root, std::string(path));
+        if (base.empty()) {
+            log::Error("resource path \"{}\" leaves the resources folder; refused", path);
+            return {};
+        }
+        std::error_code ec;
+        if (fs::is_regular_file(base, ec)) {
+            return base;
+        }
+        for (const char* ext : {".json", ".csv", ".txt", ".wav", ".ogg", ".png", ".jpg", ".ttf"}) {
+            fs::path candidate = base;
+            candidate += ext;
+            if (fs::is_regular_file(candidate, ec)) {
+                return candidate;
+            }
         }
     }
     return {};
@@ -44,7 +51,7 @@ fs::path Resources::Locate(std::string_view path) const {
 std::optional<std::string> Resources::LoadText(std::string_view path) const {
     fs::path file = Locate(path);
     if (file.empty()) {
-        log::Error("resource \"{}\" not found under {}", path, root_.string());
+        log::Error("resource \"{}\" not found under {}", path, roots_.front().string());
         return std::nullopt;
     }
     auto text = ReadFile(file);

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/World.h"
 
@@ -17,10 +18,14 @@ namespace engine {
 
 class Resources : public IResourceProvider {
 public:
-    Resources(World& world, std::filesystem::path root);
+    // Roots are searched in order: the shipped assets first, then generated ones
+    // (sound clips baked at build time).
+    Resources(World& world, std::vector<std::filesystem::path> roots);
 
-    const std::filesystem::path& root() const { return root_; }
-    // The file for a resource path: the path itself, or with .json, .csv or .txt added. Empty when none.
+    const std::filesystem::path& root() const { return roots_.front(); }
+    const std::vector<std::filesystem::path>& roots() const { return roots_; }
+    // The file for a resource path: the path itself, or with an extension
+    // (.json, .csv, .txt, .wav, .ogg, .png, .jpg, .ttf) added. Empty when none.
     std::filesystem::path Locate(std::string_view path) const;
 
     // The text of a resource, or nothing (logged) when it is missing.
@@ -33,7 +38,7 @@ public:
 
 private:
     World& world_;
-    std::filesystem::path root_;
+    std::vector<std::filesystem::path> roots_;
     std::map<std::string, std::shared_ptr<const Json>, std::less<>> json_;
     std::map<std::string, Ref<GameObject>, std::less<>> prefabs_;
 };
