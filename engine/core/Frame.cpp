@@ -26,7 +26,9 @@ void World::RunFrame(double unscaledSeconds) {
     time_.Advance(unscaledSeconds);
     ++timings_.frames;
     auto runSystem = [this](FramePhase phase) {
-        if (IFrameSystem* system = systems_[static_cast<size_t>(phase)]) {
+        // Copy: a system may add or remove systems while it runs.
+        auto systems = systems_[static_cast<size_t>(phase)];
+        for (IFrameSystem* system : systems) {
             system->RunPhase(*this);
         }
     };

@@ -142,7 +142,9 @@ public:
     T* FindService() const;
 
     // --- the frame ---
-    void SetSystem(FramePhase phase, IFrameSystem* system);
+    // Systems of one phase run in the order they were added.
+    void AddSystem(FramePhase phase, IFrameSystem* system);
+    void RemoveSystem(FramePhase phase, IFrameSystem* system);
     // Runs one frame that lasted `unscaledSeconds` of wall time (Frame.cpp).
     void RunFrame(double unscaledSeconds);
     const PhaseTimings& timings() const { return timings_; }
@@ -202,7 +204,7 @@ private:
         double due;
     };
     std::vector<PendingDestroy> destroyQueue_;
-    std::array<IFrameSystem*, static_cast<size_t>(FramePhase::Count)> systems_{};
+    std::array<std::vector<IFrameSystem*>, static_cast<size_t>(FramePhase::Count)> systems_{};
     PhaseTimings timings_;
     bool quitRequested_ = false;
     World* previousCurrent_ = nullptr;
