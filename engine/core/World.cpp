@@ -76,8 +76,16 @@ World* World::Current() {
     return gCurrentWorld;
 }
 
-void World::SetSystem(FramePhase phase, IFrameSystem* system) {
-    systems_[static_cast<size_t>(phase)] = system;
+void World::AddSystem(FramePhase phase, IFrameSystem* system) {
+    auto& list = systems_[static_cast<size_t>(phase)];
+    if (system != nullptr && std::find(list.begin(), list.end(), system) == list.end()) {
+        list.push_back(system);
+    }
+}
+
+void World::RemoveSystem(FramePhase phase, IFrameSystem* system) {
+    auto& list = systems_[static_cast<size_t>(phase)];
+    list.erase(std::remove(list.begin(), list.end(), system), list.end());
 }
 
 // --- making objects ------------------------------------------------------------

@@ -8,11 +8,11 @@
 namespace engine {
 
 HeadlessDriver::HeadlessDriver(World& world) : world_(world) {
-    world_.SetSystem(FramePhase::Input, this);
+    world_.AddSystem(FramePhase::Input, this);
 }
 
 HeadlessDriver::~HeadlessDriver() {
-    world_.SetSystem(FramePhase::Input, nullptr);
+    world_.RemoveSystem(FramePhase::Input, this);
 }
 
 void HeadlessDriver::Queue(PointerAction action, glm::vec2 position) {
