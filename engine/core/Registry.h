@@ -10,7 +10,7 @@
 //   };
 //   registry.Add<Spinner>("Spinner");
 //
-// A derived type's Reflect calls its base's first. Field values in documents:
+// A derived type's Reflect starts with `t.Base<BaseType>()`. Field values in documents:
 // numbers, strings, booleans, [x, y, z(, w)] vectors, "#RRGGBB(AA)" colours
 // into vec4, arrays into vectors; a reference to an object or component is
 // its path inside the same document ("bg/content/text", "" for the root), or
@@ -217,6 +217,15 @@ template <typename T>
 class TypeBuilder {
 public:
     explicit TypeBuilder(std::vector<FieldInfo>& fields) : fields_(fields) {}
+
+    // The fields of a registered base class, first.
+    template <typename B>
+    TypeBuilder& Base() {
+        static_assert(std::is_base_of_v<B, T> && !std::is_same_v<B, T>, "Base<B> needs a base class of T");
+        TypeBuilder<B> base(fields_);
+        B::Reflect(base);
+        return *this;
+    }
 
     template <typename M, typename C>
     TypeBuilder& Field(std::string name, M C::*member) {

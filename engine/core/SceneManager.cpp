@@ -37,12 +37,7 @@ bool SceneManager::LoadSceneNow(const std::string& name) {
         }
     }
     // Awake every root only once the whole scene exists, so Awake can find its neighbours.
-    for (GameObject* root : roots) {
-        Ref<GameObject> ref(root);
-        if (ref) {
-            world_.RefreshActive(root);
-        }
-    }
+    world_.ActivateRoots(roots);
     log::Info("scene \"{}\" loaded ({} root objects)", name, roots.size());
     return true;
 }

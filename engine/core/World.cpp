@@ -280,41 +280,62 @@ void World::RefreshActive(GameObject* object) {
 }
 
 void World::ActivateTree(GameObject* object) {
-    Ref<GameObject> self(object);
+    std::vector<Ref<GameObject>> woken;
+    MarkActive(object, woken);
+    Wake(woken);
+}
+
+void World::MarkActive(GameObject* object, std::vector<Ref<GameObject>>& out) {
+    // Flags first for the whole subtree, calls after: an Awake can find every
+    // object that is becoming active with it, as scene code expects.
     object->activeInHierarchy_ = true;
-    // Copy: Awake and OnEnable may add components or children.
-    std::vector<Ref<Component>> components;
-    components.reserve(object->components_.size());
-    for (auto& c : object->components_) {
-        if (!c->isTransform_) {
-            components.emplace_back(c.get());
+    out.emplace_back(object);
+    for (Transform* child : object->transform()->children()) {
+        GameObject* go = child->gameObject();
+        if (go->activeSelf_ && !go->activeInHierarchy_ && !go->building_) {
+            MarkActive(go, out);
         }
     }
-    for (auto& ref : components) {
-        Component* c = ref.get();
-        if (c == nullptr || !self || !object->activeInHierarchy_) {
+}
+
+void World::Wake(const std::vector<Ref<GameObject>>& objects) {
+    for (const auto& ref : objects) {
+        GameObject* object = ref.get();
+        if (object == nullptr) {
             continue;
         }
-        if (!c->awoken_) {
-            c->awoken_ = true;
-            CallSafely(c, &Component::Awake, "Awake");
+        // Copy: Awake and OnEnable may add components or children.
+        std::vector<Ref<Component>> components;
+        components.reserve(object->components_.size());
+        for (auto& c : object->components_) {
+            if (!c->isTransform_) {
+                components.emplace_back(c.get());
+            }
         }
-        if (ref && object->activeInHierarchy_ && c->enabled_ && !c->onEnableCalled_) {
-            EnableComponent(c);
+        for (auto& cref : components) {
+            Component* c = cref.get();
+            if (c == nullptr || !ref || !object->activeInHierarchy_) {
+                continue;
+            }
+            if (!c->awoken_) {
+                c->awoken_ = true;
+                CallSafely(c, &Component::Awake, "Awake");
+            }
+            if (cref && ref && object->activeInHierarchy_ && c->enabled_ && !c->onEnableCalled_) {
+                EnableComponent(c);
+            }
         }
     }
-    if (!self || !object->activeInHierarchy_) {
-        return;
-    }
-    std::vector<Ref<GameObject>> children;
-    for (Transform* child : object->transform()->children()) {
-        children.emplace_back(child->gameObject());
-    }
-    for (auto& child : children) {
-        if (child && child->transform()->parent() == object->transform() && object->activeInHierarchy_) {
-            RefreshActive(child.get());
+}
+
+void World::ActivateRoots(const std::vector<GameObject*>& roots) {
+    std::vector<Ref<GameObject>> woken;
+    for (GameObject* root : roots) {
+        if (root->activeSelf_ && !root->activeInHierarchy_ && root->slot() != SceneSlot::Asset) {
+            MarkActive(root, woken);
         }
     }
+    Wake(woken);
 }
 
 void World::DeactivateTree(GameObject* object) {

@@ -167,6 +167,10 @@ private:
     // Brings activeInHierarchy of the subtree up to date and makes the calls that go with it.
     void RefreshActive(GameObject* object);
     void ActivateTree(GameObject* object);
+    void MarkActive(GameObject* object, std::vector<Ref<GameObject>>& out);
+    void Wake(const std::vector<Ref<GameObject>>& objects);
+    // Activates several roots as one: every flag is set before the first Awake.
+    void ActivateRoots(const std::vector<GameObject*>& roots);
     void DeactivateTree(GameObject* object);
     void EnableComponent(Component* c);
     void DisableComponent(Component* c);

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <glm/gtc/epsilon.hpp>
+
+#include "engine/core/World.h"
+
+using namespace engine;
+
+namespace {
+
+void ExpectNear(const glm::vec3& a, const glm::vec3& b, float eps = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+
+TEST(TransformTest, EulerAnglesReadBackInRange) {
+    struct Case {
+        glm::vec3 in;
+        glm::vec3 out;
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, {0, 0, 0}},       {{10, 20, 30}, {10, 20, 30}}, {{-10, 0, 0}, {350, 0, 0}},
+        {{0, -90, 0}, {0, 270, 0}},   {{0, 360, 0}, {0, 0, 0}},     {{45, 725, -5}, {45, 5, 355}},
+        {{80, 190, 0}, {80, 190, 0}},
+    };
+    for (const Case& c : cases) {
+        glm::vec3 e = Transform::EulerFromQuat(Transform::QuatFromEuler(c.in));
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_GE(e[i], 0.0f);
+            EXPECT_LT(e[i], 360.0f);
+        }
+        // Compare as rotations: 0 and 359.9999 are the same angle.
+        glm::quat a = Transform::QuatFromEuler(e);
+        glm::quat b = Transform::QuatFromEuler(c.out);
+        EXPECT_NEAR(std::abs(glm::dot(a, b)), 1.0f, 1e-5f) << c.in.x << "," << c.in.y << "," << c.in.z;
+    }
+}
+
+TEST(TransformTest, YawTurnsForwardTowardsRight) {
+    glm::quat q = Transform::QuatFromEuler({0, 90, 0});
+    ExpectNear(q * glm::vec3(0, 0, 1), {1, 0, 0});
+    glm::quat pitch = Transform::QuatFromEuler({90, 0, 0});
+    ExpectNear(pitch * glm::vec3(0, 0, 1), {0, -1, 0});  // positive pitch looks down
+}
+
+TEST(TransformTest, WorldAndLocalFollowParentMoveRotateScale) {
+    World world;
+    Transform* parent = world.CreateGameObject("p")->transform();
+    Transform* child = world.CreateGameObject("c", parent)->transform();
+    child->SetLocalPosition({1, 0, 0});
+    parent->SetPosition({10, 0, 0});
+    parent->SetEulerAngles({0, 90, 0});
+    parent->SetLocalScale({2, 2, 2});
+    ExpectNear(child->position(), {10, 0, -2});
+    child->SetPosition({10, 0, 4});
+    ExpectNear(child->localPosition(), {-2, 0, 0});
+    ExpectNear(child->InverseTransformPoint(child->position()), {0, 0, 0});
+    ExpectNear(child->lossyScale(), {2, 2, 2});
+}
+
+TEST(TransformTest, SetParentKeepsWorldPlacementOrLocalValues) {
+    World world;
+    Transform* parent = world.CreateGameObject("p")->transform();
+    parent->SetPosition({5, 0, 0});
+    Transform* a = world.CreateGameObject("a")->transform();
+    a->SetPosition({1, 2, 3});
+    a->SetParent(parent, true);
+    ExpectNear(a->position(), {1, 2, 3});
+    ExpectNear(a->localPosition(), {-4, 2, 3});
+
+    Transform* b = world.CreateGameObject("b")->transform();
+    b->SetPosition({1, 2, 3});
+    b->SetParent(parent, false);
+    ExpectNear(b->localPosition(), {1, 2, 3});
+    ExpectNear(b->position(), {6, 2, 3});
+}
+
+TEST(TransformTest, SiblingOrder) {
+    World world;
+    Transform* parent = world.CreateGameObject("p")->transform();
+    Transform* a = world.CreateGameObject("a", parent)->transform();
+    Transform* b = world.CreateGameObject("b", parent)->transform();
+    Transform* c = world.CreateGameObject("c", parent)->transform();
+    a->SetAsLastSibling();
+    EXPECT_EQ(parent->GetChild(0), b);
+    EXPECT_EQ(parent->GetChild(2), a);
+    c->SetSiblingIndex(0);
+    EXPECT_EQ(c->GetSiblingIndex(), 0);
+    EXPECT_EQ(parent->GetChild(1), b);
+    EXPECT_EQ(parent->GetChild(5), nullptr);
+}
+
+TEST(TransformTest, NoCycles) {
+    World world;
+    Transform* a = world.CreateGameObject("a")->transform();
+    Transform* b = world.CreateGameObject("b", a)->transform();
+    a->SetParent(b);
+    EXPECT_EQ(a->parent(), nullptr);
+    EXPECT_EQ(b->parent(), a);
+}
+
+TEST(TransformTest, LookAtPointsForwardAtTarget) {
+    World world;
+    Transform* t = world.CreateGameObject("eye")->transform();
+    t->SetPosition({1, 1, 1});
+    t->LookAt({1, 1, 11});
+    ExpectNear(t->forward(), {0, 0, 1});
+    t->LookAt({4, 5, 1});
+    ExpectNear(t->forward(), glm::normalize(glm::vec3(3, 4, 0)));
+}
+
+}  // namespace

@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/Log.h"
+#include "engine/platform/HeadlessDriver.h"
+
+using namespace engine;
+
+namespace {
+
+// Records what the pointer did, frame by frame, as game code would read it.
+struct PointerWatcher : Component {
+    std::vector<std::string> seen;
+    void Update() override {
+        const Input& in = world().input();
+        std::string f = std::to_string(time().frameCount);
+        if (in.GetMouseButtonDown(0)) {
+            seen.push_back("down@" + f);
+        }
+        if (in.GetMouseButton(0) && in.GetTouch(0).phase == PointerPhase::Moved) {
+            seen.push_back("drag@" + f);
+        }
+        if (in.GetMouseButtonUp(0)) {
+            seen.push_back("up@" + f + ":" + std::to_string(static_cast<int>(in.mousePosition().x)));
+        }
+    }
+};
+
+TEST(HeadlessDriverTest, FixedStepsAndScriptedPointer) {
+    World world;
+    HeadlessDriver driver(world);
+    auto* watcher = world.CreateGameObject("w")->AddComponent<PointerWatcher>();
+    auto script =
+        std::filesystem::temp_directory_path() / ("reef-script-" + std::to_string(::getpid()) + ".json");
+    std::ofstream(script) << R"([{"frame": 2, "action": "press", "x": 100, "y": 50},
+                                  {"frame": 3, "action": "move", "x": 140, "y": 50},
+                                  {"frame": 5, "action": "release", "x": 150, "y": 50}])";
+    ASSERT_TRUE(driver.LoadScript(script));
+    EXPECT_EQ(driver.RunFrames(6), 6u);
+    EXPECT_NEAR(world.time().time, 6 * 0.02, 1e-9);
+    EXPECT_EQ(watcher->seen, (std::vector<std::string>{"down@2", "drag@3", "up@5:150"}));
+}
+
+TEST(HeadlessDriverTest, BadScriptsAreRefusedWithTheEntryAtFault) {
+    World world;
+    HeadlessDriver driver(world);
+    auto path =
+        std::filesystem::temp_directory_path() / ("reef-badscript-" + std::to_string(::getpid()) + ".json");
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"{}", "must be a JSON array"},
+        {R"([{"frame": 1, "action": "jump"}])", "entry 0 has no known \"action\""},
+        {R"([{"frame": 1, "action": "press", "x": 1, "y": 2}, {"action": "press", "x": 1, "y": 2}])",
+         "entry 1 needs a \"frame\""},
+        {R"([{"frame": 1, "action": "press", "x": 1}])", "entry 0 needs \"x\" and \"y\""},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(path) << c.text;
+        LogCapture capture;
+        EXPECT_FALSE(driver.LoadScript(path)) << c.text;
+        EXPECT_TRUE(capture.Contains(c.message)) << c.text;
+    }
+    EXPECT_FALSE(driver.LoadScript("/nonexistent.json"));
+}
+
+TEST(HeadlessDriverTest, EscapeKeyEndsTheRun) {
+    World world;
+    HeadlessDriver driver(world);
+    driver.Schedule({3, PointerAction::Key, {}, "escape"});
+    EXPECT_EQ(driver.RunFrames(100), 3u);
+}
+
+}  // namespace
