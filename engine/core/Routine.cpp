@@ -80,43 +80,38 @@ uint64_t RoutineRunner::frame() const {
     return time_->frameCount;
 }
 
-RoutineHandle RoutineRunner::Start(Routine routine, const void* owner, std::shared_ptr<LifeToken> ownerLife) {
-    if (!routine.valid()) {
-        return {};
-    }
+RoutineHandle RoutineRunner::Insert(Routine::Handle handle, const void* owner,
+                                    std::shared_ptr<LifeToken> ownerLife, uint64_t parent) {
     uint64_t id = nextId_++;
     Entry entry;
-    entry.handle = routine.Release();
+    entry.handle = handle;
     entry.owner = owner;
     entry.ownerLife = std::move(ownerLife);
-    entry.handle.promise().runner = this;
-    entry.handle.promise().id = id;
+    entry.parent = parent;
+    handle.promise().runner = this;
+    handle.promise().id = id;
     entries_.emplace(id, std::move(entry));
+    order_.push_back(id);
     if (owner != nullptr) {
         byOwner_[owner].push_back(id);
     }
     Resume(id);
-    return IsRunning(RoutineHandle{id}) ? RoutineHandle{id} : RoutineHandle{};
+    return RoutineHandle{id};
+}
+
+RoutineHandle RoutineRunner::Start(Routine routine, const void* owner, std::shared_ptr<LifeToken> ownerLife) {
+    if (!routine.valid()) {
+        return {};
+    }
+    RoutineHandle h = Insert(routine.Release(), owner, std::move(ownerLife), 0);
+    return IsRunning(h) ? h : RoutineHandle{};
 }
 
 RoutineHandle RoutineRunner::StartChild(Routine::Handle child, uint64_t parentId) {
     auto parent = entries_.find(parentId);
     const void* owner = parent != entries_.end() ? parent->second.owner : nullptr;
     auto life = parent != entries_.end() ? parent->second.ownerLife : nullptr;
-    uint64_t id = nextId_++;
-    Entry entry;
-    entry.handle = child;
-    entry.owner = owner;
-    entry.ownerLife = std::move(life);
-    entry.parent = parentId;
-    child.promise().runner = this;
-    child.promise().id = id;
-    entries_.emplace(id, std::move(entry));
-    if (owner != nullptr) {
-        byOwner_[owner].push_back(id);
-    }
-    Resume(id);
-    return RoutineHandle{id};
+    return Insert(child, owner, std::move(life), parentId);
 }
 
 bool RoutineRunner::IsRunning(RoutineHandle handle) const {
@@ -158,18 +153,19 @@ void RoutineRunner::StopOwnedBy(const void* owner) {
 }
 
 void RoutineRunner::StopAll() {
-    while (!entries_.empty()) {
-        auto it = entries_.begin();
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        auto next = std::next(it);
         if (it->second.running) {
-            // Only reachable when a routine tears its own runner down; leave it to unwind.
-            it->second.stopped = true;
-            break;
+            it->second.stopped = true;  // a routine tearing its own runner down: it unwinds first
+        } else {
+            Erase(it);
         }
-        Erase(it);
+        it = next;
     }
+    CompactOrder();
 }
 
-void RoutineRunner::Erase(std::map<uint64_t, Entry>::iterator it) {
+void RoutineRunner::Erase(std::unordered_map<uint64_t, Entry>::iterator it) {
     Entry& e = it->second;
     if (e.owner != nullptr) {
         auto owned = byOwner_.find(e.owner);
@@ -189,14 +185,20 @@ void RoutineRunner::Erase(std::map<uint64_t, Entry>::iterator it) {
     }
     Routine::Handle h = e.handle;
     entries_.erase(it);
+    ++erasedSinceCompact_;
     h.destroy();
 }
 
-bool RoutineRunner::Ready(const Entry& entry, bool endOfFrame) const {
-    const RoutinePromise& p = entry.handle.promise();
-    if (endOfFrame) {
-        return p.wait == WaitKind::EndOfFrame && p.armedFrame <= frame();
+void RoutineRunner::CompactOrder() {
+    if (erasedSinceCompact_ == 0) {
+        return;
     }
+    std::erase_if(order_, [this](uint64_t id) { return entries_.find(id) == entries_.end(); });
+    erasedSinceCompact_ = 0;
+}
+
+bool RoutineRunner::Ready(const Entry& entry) const {
+    const RoutinePromise& p = entry.handle.promise();
     if (p.armedFrame >= frame()) {
         return false;
     }
@@ -260,35 +262,31 @@ void RoutineRunner::Resume(uint64_t id) {
 }
 
 void RoutineRunner::TickFrame() {
-    // Snapshot the ids: routines started during this phase wait for the next frame anyway.
-    std::vector<uint64_t> due;
-    due.reserve(entries_.size());
-    for (auto& [id, entry] : entries_) {
-        if (entry.ownerLife && !entry.ownerLife->alive) {
-            entry.stopped = true;
-        }
-        due.push_back(id);
-    }
-    for (uint64_t id : due) {
-        auto it = entries_.find(id);
+    // Routines started during this phase are past the captured size; they wait for the next frame anyway.
+    const size_t n = order_.size();
+    for (size_t i = 0; i < n; ++i) {
+        auto it = entries_.find(order_[i]);
         if (it == entries_.end()) {
             continue;
         }
-        if (it->second.stopped) {
+        Entry& e = it->second;
+        if (e.stopped || (e.ownerLife && !e.ownerLife->alive)) {
             Erase(it);
             continue;
         }
-        if (Ready(it->second, false)) {
-            Resume(id);
+        if (Ready(e)) {
+            Resume(it->first);
         }
     }
+    CompactOrder();
 }
 
 void RoutineRunner::TickEndOfFrame() {
     std::vector<uint64_t> due;
-    for (auto& [id, entry] : entries_) {
-        if (!entry.stopped && entry.handle.promise().wait == WaitKind::EndOfFrame &&
-            entry.handle.promise().armedFrame <= frame()) {
+    for (uint64_t id : order_) {
+        auto it = entries_.find(id);
+        if (it != entries_.end() && !it->second.stopped &&
+            it->second.handle.promise().wait == WaitKind::EndOfFrame) {
             due.push_back(id);
         }
     }
@@ -303,6 +301,7 @@ void RoutineRunner::TickEndOfFrame() {
         }
         Resume(id);
     }
+    CompactOrder();
 }
 
 }  // namespace engine

@@ -18,7 +18,6 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -184,14 +183,20 @@ private:
 
     friend class Routine;
     RoutineHandle StartChild(Routine::Handle child, uint64_t parentId);
+    RoutineHandle Insert(Routine::Handle handle, const void* owner, std::shared_ptr<LifeToken> ownerLife,
+                         uint64_t parent);
     void Resume(uint64_t id);
-    bool Ready(const Entry& entry, bool endOfFrame) const;
-    void Finish(uint64_t id);
-    void Erase(std::map<uint64_t, Entry>::iterator it);
+    bool Ready(const Entry& entry) const;
+    void Erase(std::unordered_map<uint64_t, Entry>::iterator it);
+    void CompactOrder();
 
     const Time* time_;
     uint64_t nextId_ = 1;
-    std::map<uint64_t, Entry> entries_;
+    // Node-based, so an entry stays put while its routine runs and others start.
+    std::unordered_map<uint64_t, Entry> entries_;
+    // Ids in start order, the order routines are resumed in; erased ids are skipped, then compacted.
+    std::vector<uint64_t> order_;
+    size_t erasedSinceCompact_ = 0;
     std::unordered_map<const void*, std::vector<uint64_t>> byOwner_;
     OwnerDescriber describeOwner_;
 };
