@@ -1,6 +1,9 @@
 #include "src/GameTypes.h"
 
+#include "engine/audio/AudioSource.h"
+#include "engine/particles/ParticleSystem.h"
 #include "src/core/GameObjectPool.h"
+#include "src/core/RecyclePool.h"
 #include "src/core/UIEventListener.h"
 
 namespace reef {
@@ -8,6 +11,9 @@ namespace reef {
 void RegisterGameTypes(engine::ComponentRegistry& registry) {
     registry.Add<GameObjectPool>("GameObjectPool");
     registry.Add<UIEventListener>("UIEventListener");
+    registry.Add<RecyclePool>("RecyclePool");
+    engine::RegisterParticleTypes(registry);
+    engine::RegisterAudioTypes(registry);
 }
 
 }  // namespace reef
