@@ -5,12 +5,14 @@
 #include "src/core/GameObjectPool.h"
 #include "src/core/RecyclePool.h"
 #include "src/core/UIEventListener.h"
+#include "src/data/DataManager.h"
 
 namespace reef {
 
 void RegisterGameTypes(engine::ComponentRegistry& registry) {
     registry.Add<GameObjectPool>("GameObjectPool");
     registry.Add<UIEventListener>("UIEventListener");
+    registry.Add<DataManager>("DataManager");
     registry.Add<RecyclePool>("RecyclePool");
     engine::RegisterParticleTypes(registry);
     engine::RegisterAudioTypes(registry);

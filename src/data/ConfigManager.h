@@ -1,0 +1,68 @@
+#pragma once
+// The outside SDKs' identifiers (attribution app id and event tokens, ad
+// mediation ids), read once from a JSON file in the streaming-assets folder.
+// Their values are deployment data: they are never written to the log.
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace reef {
+
+struct ConfigBasic {
+    std::string Version;
+    std::string BIName;
+    std::string Platform;
+    std::string GameName;
+    std::string PackageName;
+};
+
+struct ConfigAdjust {
+    bool Vaild = false;
+    std::string AppID;
+    // Event name -> event token.
+    std::map<std::string, std::string> events;
+};
+
+struct ConfigIronsrc {
+    bool Vaild = false;
+    std::string AppID;
+};
+
+struct ConfigMax {
+    bool Vaild = false;
+    std::string SdkKey;
+    std::string InterstitialAdUnitId;
+    std::string RewardedAdUnitId;
+};
+
+class ConfigManager {
+public:
+    static constexpr const char* kFileName = "Target014-Android.json";
+
+    // The process's configuration, read from the current world's streaming-assets folder on first use.
+    static ConfigManager& getInstance();
+    // Discards the configuration and reads the file again.
+    static void newcon();
+
+    explicit ConfigManager(std::filesystem::path streamingAssets);
+
+    // True once every value was taken over. A missing, empty or malformed
+    // file, or a value of the wrong type, is logged (never with its values),
+    // leaves every section invalid and returns false.
+    bool load(const std::string& fileName);
+
+    ConfigBasic basic;
+    ConfigAdjust adjust;
+    ConfigIronsrc ironsrc;
+    ConfigMax max;
+
+private:
+    static std::filesystem::path CurrentStreamingAssets();
+
+    std::filesystem::path streamingAssets_;
+    static inline std::unique_ptr<ConfigManager> instance_;
+};
+
+}  // namespace reef

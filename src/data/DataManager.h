@@ -1,0 +1,156 @@
+#pragma once
+// The second reader of the shipped tables: reads columns by their header name
+// into records (trophies, weapons, interface texts, stages, creatures), loads
+// the level asset, and answers localised texts in the player's language.
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "src/core/MonoSingleton.h"
+#include "src/data/DataLoadResult.h"
+#include "src/data/DataModel.h"
+#include "src/data/LevelData.h"
+
+namespace engine {
+class Resources;
+}
+
+namespace reef {
+
+// One data row of a named-column table: its key (first field), its line in
+// the file, and each cell under its column name.
+struct NamedRow {
+    std::string key;
+    int line = 0;
+    std::map<std::string, std::string, std::less<>> cells;
+};
+
+struct NamedTable {
+    std::vector<std::string> columns;
+    std::vector<NamedRow> rows;
+};
+
+class DataManager : public MonoSingleton<DataManager> {
+public:
+    std::vector<TrophyData> list_TrophyData;
+    std::vector<WeaponData> list_WeaponData;
+    std::vector<LanguageData> list_LanguageData;
+    std::vector<ScendData> list_Scenedata;
+    std::vector<EnemyData> list_Enemydata;
+    LevelData levelData;
+
+    // Loads everything from the world's resources and logs the save file's path.
+    void Awake() override;
+    // The five lists, in order, then the level asset. A table with an error
+    // of the file (a repeated key, more fields than the header, an unknown
+    // enum member) is left empty; the result lists every such error.
+    DataLoadResult LoadAll(const engine::Resources& resources);
+    const DataLoadResult& loadResult() const { return loadResult_; }
+
+    // "Datas/" + name, by header name; nothing when it is missing or broken (in `result`).
+    std::optional<NamedTable> LoadData(std::string_view name, DataLoadResult& result) const;
+    static std::optional<NamedTable> ParseNamedTable(std::string_view text, std::string_view where,
+                                                     DataLoadResult& result);
+
+    // Fills `list` from the file named after its record type.
+    template <typename T>
+    DataLoadResult CreateData(std::vector<T>& list) const;
+    // The same from a table's text; `where` names it in messages.
+    template <typename T>
+    static DataLoadResult CreateDataFromText(std::string_view text, std::string_view where,
+                                             std::vector<T>& list);
+
+    // Null (logged) when the index is outside the list.
+    template <typename T>
+    static const T* GetItemDataByIndex(const std::vector<T>& list, int index);
+
+    // The text of `id` in the player's language; empty when the table has no
+    // rows; the id itself (logged once per id) when no row has it.
+    std::string GetLocalText(std::string_view id) const;
+    static std::string LocalTextFrom(const std::vector<LanguageData>& table, std::string_view id,
+                                     int language);
+
+private:
+    template <typename T>
+    static DataLoadResult FillFromTable(const NamedTable& table, std::string_view where,
+                                        std::vector<T>& list);
+    // Writes the three lines of a cell that did not convert.
+    static void ReportCell(std::string_view where, int line, std::string_view field, std::string_view value,
+                           std::string_view type);
+
+    const engine::Resources* resources_ = nullptr;
+    DataLoadResult loadResult_;
+};
+
+template <typename T>
+DataLoadResult DataManager::FillFromTable(const NamedTable& table, std::string_view where,
+                                          std::vector<T>& list) {
+    DataLoadResult result;
+    std::vector<T> records;
+    for (const NamedRow& row : table.rows) {
+        T record;
+        for (const FieldBinding<T>& field : T::Fields()) {
+            auto cell = row.cells.find(field.name);
+            if (cell == row.cells.end()) {
+                continue;
+            }
+            if (Assign(record, field, cell->second) == AssignResult::Ok) {
+                continue;
+            }
+            if (IsEnumField(field)) {
+                result.Add(
+                    fmt::format("{} line {}, column \"{}\": \"{}\" is not a {} member (matched exactly)",
+                                where, row.line, field.name, cell->second, FieldTypeName(field)));
+                return result;
+            }
+            ReportCell(where, row.line, field.name, cell->second, FieldTypeName(field));
+        }
+        records.push_back(std::move(record));
+    }
+    list = std::move(records);
+    return result;
+}
+
+template <typename T>
+DataLoadResult DataManager::CreateDataFromText(std::string_view text, std::string_view where,
+                                               std::vector<T>& list) {
+    DataLoadResult result;
+    list.clear();
+    if (std::optional<NamedTable> table = ParseNamedTable(text, where, result)) {
+        result.Append(FillFromTable(*table, where, list));
+    }
+    for (const std::string& error : result.errors) {
+        engine::log::Error("{}", error);
+    }
+    return result;
+}
+
+template <typename T>
+DataLoadResult DataManager::CreateData(std::vector<T>& list) const {
+    DataLoadResult result;
+    list.clear();
+    std::string where = "Datas/" + std::string(T::kTableName);
+    if (std::optional<NamedTable> table = LoadData(T::kTableName, result)) {
+        result.Append(FillFromTable(*table, where, list));
+    }
+    for (const std::string& error : result.errors) {
+        engine::log::Error("{}", error);
+    }
+    return result;
+}
+
+template <typename T>
+const T* DataManager::GetItemDataByIndex(const std::vector<T>& list, int index) {
+    if (index < 0 || index >= static_cast<int>(list.size())) {
+        engine::log::Error("DataManager: index {} is outside the {} rows of {}", index, list.size(),
+                           T::kTableName);
+        return nullptr;
+    }
+    return &list[static_cast<size_t>(index)];
+}
+
+}  // namespace reef

@@ -1,0 +1,54 @@
+#pragma once
+// One stage, a row of "Datas/ScendData" read by position (or generated past
+// the end of the table): how many creatures, how strong, how far away, where.
+
+#include <string>
+#include <vector>
+
+#include "src/data/FieldBinding.h"
+
+namespace reef {
+
+struct MySceneData {
+    int id = 0;
+    // Largest creature atk this stage may spawn.
+    int atkMax = 0;
+    // Creatures spawned at stage start.
+    int count = 0;
+    int atkRatio = 0;
+    // Distance from the stand at which creatures are placed, in units.
+    float dir = 0;
+    // Trophy granted when the stage is won; 0 for none.
+    int TrophyLevel = 0;
+    // The stage scene is "场景" followed by this number.
+    int Scene = 0;
+    // 1-based index of the player's stand among the scene's stand points.
+    int pointIndex = 0;
+    // Factor from the summed value of the spawned creatures to the stage target.
+    float scorebasescale = 0;
+    std::string Opendata;
+    std::string Sea;
+    int Chapter = 0;
+    // Not in the file: 5 for table rows, 10 for generated ones.
+    int RateLevel = 0;
+
+    static const std::vector<FieldBinding<MySceneData>>& Columns() {
+        static const std::vector<FieldBinding<MySceneData>> columns{
+            Field<&MySceneData::id>("id"),
+            Field<&MySceneData::atkMax>("atkMax"),
+            Field<&MySceneData::count>("count"),
+            Field<&MySceneData::atkRatio>("atkRatio"),
+            Field<&MySceneData::dir>("dir"),
+            Field<&MySceneData::TrophyLevel>("TrophyLevel"),
+            Field<&MySceneData::Scene>("Scene"),
+            Field<&MySceneData::pointIndex>("pointIndex"),
+            Field<&MySceneData::scorebasescale>("scorebasescale"),
+            Field<&MySceneData::Opendata>("Opendata"),
+            Field<&MySceneData::Sea>("Sea"),
+            Field<&MySceneData::Chapter>("Chapter"),
+        };
+        return columns;
+    }
+};
+
+}  // namespace reef
