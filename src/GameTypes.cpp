@@ -6,6 +6,7 @@
 #include "src/core/RecyclePool.h"
 #include "src/core/UIEventListener.h"
 #include "src/data/DataManager.h"
+#include "src/save/SaveManager.h"
 
 namespace reef {
 
@@ -13,6 +14,7 @@ void RegisterGameTypes(engine::ComponentRegistry& registry) {
     registry.Add<GameObjectPool>("GameObjectPool");
     registry.Add<UIEventListener>("UIEventListener");
     registry.Add<DataManager>("DataManager");
+    registry.Add<SaveManager>("SaveManager");
     registry.Add<RecyclePool>("RecyclePool");
     engine::RegisterParticleTypes(registry);
     engine::RegisterAudioTypes(registry);

@@ -1,0 +1,27 @@
+#pragma once
+// Lives for the whole run: creates the save folder and a first record on the
+// first start, and writes the record when the game quits or changes focus.
+
+#include "engine/core/Component.h"
+
+namespace reef {
+
+class SaveManager : public engine::Component {
+public:
+    void Awake() override;
+
+    // Writes the loaded record to the save file; false (logged) when it could
+    // not. Does nothing while donsave is set or when no record is loaded (after
+    // clinesavedata, so quitting cannot bring the deleted file back).
+    static bool Save();
+    // Set by the debugging panel after it deleted the save, just before quitting.
+    static inline bool donsave = false;
+
+    // Called by the platform layer.
+    void OnApplicationQuit();
+    void OnApplicationFocus(bool hasFocus);
+    // Pausing saves nothing by itself: the focus change that comes with it saves.
+    void OnApplicationPause(bool paused);
+};
+
+}  // namespace reef
