@@ -16,7 +16,7 @@ HeadlessDriver::~HeadlessDriver() {
 }
 
 void HeadlessDriver::Queue(PointerAction action, glm::vec2 position) {
-    Schedule({world_.time().frameCount + 1, action, position, {}});
+    Schedule({world_.time().frameCount + 1, action, position, {}, {}});
 }
 
 void HeadlessDriver::Schedule(ScriptedInput input) {
@@ -50,8 +50,10 @@ bool HeadlessDriver::LoadScript(const std::filesystem::path& file) {
             in.action = PointerAction::Release;
         } else if (action == "key") {
             in.action = PointerAction::Key;
+        } else if (action == "click") {
+            in.action = PointerAction::Click;
         } else {
-            log::Error("input script {}: entry {} has no known \"action\" (press, move, release, key)",
+            log::Error("input script {}: entry {} has no known \"action\" (press, move, release, key, click)",
                        file.string(), i);
             return false;
         }
@@ -62,6 +64,12 @@ bool HeadlessDriver::LoadScript(const std::filesystem::path& file) {
         in.frame = e["frame"].get<uint64_t>();
         if (in.action == PointerAction::Key) {
             in.key = e.value("key", std::string());
+        } else if (in.action == PointerAction::Click) {
+            if (!e.contains("target") || !e["target"].is_string() || e["target"].get<std::string>().empty()) {
+                log::Error("input script {}: entry {} needs a \"target\" widget name or path", file.string(), i);
+                return false;
+            }
+            in.target = e["target"].get<std::string>();
         } else {
             if (!e.contains("x") || !e.contains("y") || !e["x"].is_number() || !e["y"].is_number()) {
                 log::Error("input script {}: entry {} needs \"x\" and \"y\"", file.string(), i);
@@ -99,6 +107,17 @@ void HeadlessDriver::RunPhase(World& world) {
                     world.RequestQuit();
                 }
                 break;
+            case PointerAction::Click: {
+                // A copy: the click may run game code that schedules more input.
+                std::string target = in.target;
+                if (!clickWidget) {
+                    log::Error("input script: frame {}: cannot click \"{}\": no interface is connected to the driver",
+                               frame, target);
+                } else if (!clickWidget(world, target)) {
+                    log::Error("input script: frame {}: the click on \"{}\" did not land", frame, target);
+                }
+                break;
+            }
         }
     }
     pending_.erase(pending_.begin(), pending_.begin() + static_cast<long>(applied));

@@ -6,9 +6,11 @@
 // Script file: [ {"frame": 10, "action": "press", "x": 640, "y": 360},
 //                {"frame": 12, "action": "move", "x": 700, "y": 360},
 //                {"frame": 20, "action": "release", "x": 700, "y": 360},
-//                {"frame": 30, "action": "key", "key": "escape"} ]
+//                {"frame": 30, "action": "key", "key": "escape"},
+//                {"frame": 40, "action": "click", "target": "UICanvas/bg/PopPanel/btn"} ]
 
 #include <cstdint>
+#include <functional>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -19,13 +21,14 @@
 
 namespace engine {
 
-enum class PointerAction { Press, Move, Release, Key };
+enum class PointerAction { Press, Move, Release, Key, Click };
 
 struct ScriptedInput {
     uint64_t frame = 0;  // applied at the start of this frame (1 is the first)
     PointerAction action = PointerAction::Press;
     glm::vec2 position{0.0f};
     std::string key;
+    std::string target;  // Click: the widget's name or path
 };
 
 class HeadlessDriver : public IFrameSystem {
@@ -47,6 +50,10 @@ public:
     uint64_t RunFrames(uint64_t count);
 
     void RunPhase(World& world) override;
+
+    // Clicks a widget by name or path for "click" entries; the interface module
+    // provides it (engine::ClickWidget), so this driver need not know widgets.
+    std::function<bool(World&, const std::string&)> clickWidget;
 
 private:
     void Queue(PointerAction action, glm::vec2 position);

@@ -71,7 +71,11 @@ TEST(HeadlessDriverTest, BadScriptsAreRefusedWithTheEntryAtFault) {
 TEST(HeadlessDriverTest, EscapeKeyEndsTheRun) {
     World world;
     HeadlessDriver driver(world);
-    driver.Schedule({3, PointerAction::Key, {}, "escape"});
+    ScriptedInput escape;
+    escape.frame = 3;
+    escape.action = PointerAction::Key;
+    escape.key = "escape";
+    driver.Schedule(escape);
     EXPECT_EQ(driver.RunFrames(100), 3u);
 }
 

@@ -1,0 +1,176 @@
+#include "engine/ui/Font.h"
+
+#include <algorithm>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+// Text sizes outside this range are clamped: a huge size would fill pages with one glyph.
+constexpr int kMinPixelSize = 1;
+constexpr int kMaxPixelSize = 256;
+constexpr int kPadding = 1;  // empty pixels around each glyph so filtering does not bleed
+
+}  // namespace
+
+struct Font::Face {
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    ~Face() {
+        if (face != nullptr) {
+            FT_Done_Face(face);
+        }
+        if (library != nullptr) {
+            FT_Done_FreeType(library);
+        }
+    }
+};
+
+Font::Font() = default;
+Font::~Font() = default;
+
+bool Font::loaded() const {
+    return face_ != nullptr && face_->face != nullptr;
+}
+
+bool Font::Load(const std::filesystem::path& file, int faceIndex) {
+    ClearCache();
+    face_.reset();
+    auto f = std::make_unique<Face>();
+    if (FT_Init_FreeType(&f->library) != 0) {
+        log::Error("font {}: FreeType cannot start", file.string());
+        return false;
+    }
+    if (FT_Error err = FT_New_Face(f->library, file.string().c_str(), faceIndex, &f->face); err != 0) {
+        f->face = nullptr;
+        log::Error("font {}: cannot be opened as a font (FreeType error {}); text will not be drawn",
+                   file.string(), err);
+        return false;
+    }
+    FT_Select_Charmap(f->face, FT_ENCODING_UNICODE);
+    face_ = std::move(f);
+    currentSize_ = 0;
+    return true;
+}
+
+void Font::ClearCache() {
+    glyphs_.clear();
+    metrics_.clear();
+    pages_.clear();
+    shelfX_ = shelfY_ = shelfHeight_ = 0;
+}
+
+bool Font::SetSize(int pixelSize) {
+    if (!loaded()) {
+        return false;
+    }
+    if (pixelSize != currentSize_) {
+        if (FT_Set_Pixel_Sizes(face_->face, 0, static_cast<FT_UInt>(pixelSize)) != 0) {
+            return false;
+        }
+        currentSize_ = pixelSize;
+    }
+    return true;
+}
+
+LineMetrics Font::Metrics(int pixelSize) {
+    pixelSize = std::clamp(pixelSize, kMinPixelSize, kMaxPixelSize);
+    if (auto it = metrics_.find(pixelSize); it != metrics_.end()) {
+        return it->second;
+    }
+    LineMetrics m;
+    if (SetSize(pixelSize)) {
+        const FT_Size_Metrics& sm = face_->face->size->metrics;
+        m.ascender = static_cast<float>(sm.ascender) / 64.0f;
+        m.descender = -static_cast<float>(sm.descender) / 64.0f;
+        m.lineHeight = static_cast<float>(sm.height) / 64.0f;
+    } else {
+        // No font: keep layout sensible so rects and wrapping still behave.
+        m.ascender = static_cast<float>(pixelSize) * 0.8f;
+        m.descender = static_cast<float>(pixelSize) * 0.2f;
+        m.lineHeight = static_cast<float>(pixelSize);
+    }
+    metrics_[pixelSize] = m;
+    return m;
+}
+
+bool Font::Pack(int w, int h, int& outX, int& outY, UiImage*& outPage) {
+    if (w + kPadding > kPageSize || h + kPadding > kPageSize) {
+        return false;
+    }
+    auto newPage = [this] {
+        auto page = std::make_unique<UiImage>();
+        page->id = NextUiImageId();
+        page->width = kPageSize;
+        page->height = kPageSize;
+        page->rgba.assign(static_cast<size_t>(kPageSize) * kPageSize * 4, 0);
+        // White glyphs: the quad colour tints them; alpha is the coverage.
+        for (size_t i = 0; i < page->rgba.size(); i += 4) {
+            page->rgba[i] = page->rgba[i + 1] = page->rgba[i + 2] = 255;
+        }
+        page->version = 1;
+        pages_.push_back(std::move(page));
+        shelfX_ = shelfY_ = shelfHeight_ = 0;
+    };
+    if (pages_.empty()) {
+        newPage();
+    }
+    if (shelfX_ + w + kPadding > kPageSize) {
+        shelfY_ += shelfHeight_;
+        shelfX_ = 0;
+        shelfHeight_ = 0;
+    }
+    if (shelfY_ + h + kPadding > kPageSize) {
+        newPage();
+    }
+    outX = shelfX_ + kPadding;
+    outY = shelfY_ + kPadding;
+    shelfX_ += w + kPadding;
+    shelfHeight_ = std::max(shelfHeight_, h + kPadding);
+    outPage = pages_.back().get();
+    return true;
+}
+
+const Glyph& Font::GetGlyph(char32_t codepoint, int pixelSize) {
+    pixelSize = std::clamp(pixelSize, kMinPixelSize, kMaxPixelSize);
+    uint64_t key = (static_cast<uint64_t>(pixelSize) << 32) | static_cast<uint64_t>(codepoint);
+    if (auto it = glyphs_.find(key); it != glyphs_.end()) {
+        return it->second;
+    }
+    Glyph g;
+    if (SetSize(pixelSize) && FT_Load_Char(face_->face, codepoint, FT_LOAD_RENDER) == 0) {
+        FT_GlyphSlot slot = face_->face->glyph;
+        const FT_Bitmap& bm = slot->bitmap;
+        g.advance = static_cast<float>(slot->advance.x) / 64.0f;
+        g.bearingX = slot->bitmap_left;
+        g.bearingY = slot->bitmap_top;
+        g.width = static_cast<int>(bm.width);
+        g.height = static_cast<int>(bm.rows);
+        UiImage* page = nullptr;
+        if (g.width > 0 && g.height > 0 && bm.pixel_mode == FT_PIXEL_MODE_GRAY &&
+            Pack(g.width, g.height, g.x, g.y, page)) {
+            for (int row = 0; row < g.height; ++row) {
+                const unsigned char* src = bm.buffer + static_cast<ptrdiff_t>(row) * bm.pitch;
+                uint8_t* dst = page->rgba.data() +
+                               (static_cast<size_t>(g.y + row) * kPageSize + static_cast<size_t>(g.x)) * 4;
+                for (int col = 0; col < g.width; ++col) {
+                    dst[col * 4 + 3] = src[col];
+                }
+            }
+            ++page->version;
+            g.page = page;
+        } else {
+            g.width = g.height = 0;
+        }
+    } else {
+        // No font or no such glyph: advance like a space so measurements stay plausible.
+        g.advance = static_cast<float>(pixelSize) * 0.5f;
+    }
+    return glyphs_.emplace(key, g).first->second;
+}
+
+}  // namespace engine

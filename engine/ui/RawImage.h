@@ -1,0 +1,22 @@
+#pragma once
+// A texture shown as it is: an image file from the resources, or the colour
+// target of a render texture (a camera's model preview), with a uv rectangle.
+
+#include <string>
+
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+
+class RawImage : public Graphic {
+public:
+    std::string texture;           // resource path of an image file
+    uint32_t renderTexture = 0;    // non-zero: drawn instead of `texture`
+    glm::vec4 uvRect{0, 0, 1, 1};  // x, y, width, height; y from the bottom
+
+    void Populate(UiDrawContext& ctx, std::vector<UiQuad>& out) override;
+
+    static void Reflect(TypeBuilder<RawImage>& type);
+};
+
+}  // namespace engine

@@ -1,0 +1,180 @@
+#include "UiFixture.h"
+
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/LayoutGroup.h"
+
+namespace engine::test {
+namespace {
+
+class LayoutTest : public UiFixture {};
+
+struct RectCase {
+    const char* what;
+    glm::vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+    UiRect expected;  // screen pixels inside a 400 x 200 parent whose lower-left is at (100, 50)
+};
+
+TEST_F(LayoutTest, AnchorsPivotsAndStretchPlaceTheRect) {
+    const RectCase cases[] = {
+        {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 40}, {250, 130, 100, 40}},
+        {"centred, moved",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {10, -20},
+         {100, 40},
+         {260, 110, 100, 40}},
+        {"top-left anchor, top-left pivot", {0, 1}, {0, 1}, {0, 1}, {5, -5}, {50, 20}, {105, 225, 50, 20}},
+        {"bottom-right anchor, centre pivot",
+         {1, 0},
+         {1, 0},
+         {0.5f, 0.5f},
+         {0, 0},
+         {20, 20},
+         {490, 40, 20, 20}},
+        {"full stretch", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {100, 50, 400, 200}},
+        {"stretch with a 10 inset", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -20}, {110, 60, 380, 180}},
+        {"horizontal stretch at the top", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 30}, {100, 220, 400, 30}},
+        {"stretch, pivot at a corner, moved", {0, 0}, {1, 1}, {0, 0}, {15, 5}, {-30, 0}, {115, 55, 370, 200}},
+    };
+    for (const RectCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Json child = {{"name", "child"},
+                      {"components",
+                       {{{"type", "RectTransform"},
+                         {"anchorMin", {c.anchorMin.x, c.anchorMin.y}},
+                         {"anchorMax", {c.anchorMax.x, c.anchorMax.y}},
+                         {"pivot", {c.pivot.x, c.pivot.y}},
+                         {"sizeDelta", {c.sizeDelta.x, c.sizeDelta.y}},
+                         {"anchoredPosition", {c.anchoredPosition.x, c.anchoredPosition.y}}}}}};
+        Json parent = {{"name", "parent"},
+                       {"components",
+                        {{{"type", "RectTransform"},
+                          {"anchorMin", {0, 0}},
+                          {"anchorMax", {0, 0}},
+                          {"pivot", {0, 0}},
+                          {"sizeDelta", {400, 200}},
+                          {"anchoredPosition", {100, 50}}}}},
+                       {"children", {child}}};
+        GameObject* canvas = BuildCanvas(Json::array({parent}));
+        ui->UpdateLayout();
+        UiRect r = Rect("UICanvas/parent/child")->screenRect();
+        EXPECT_NEAR(r.x, c.expected.x, 1e-3f);
+        EXPECT_NEAR(r.y, c.expected.y, 1e-3f);
+        EXPECT_NEAR(r.width, c.expected.width, 1e-3f);
+        EXPECT_NEAR(r.height, c.expected.height, 1e-3f);
+        world.DestroyImmediate(canvas);
+    }
+}
+
+TEST_F(LayoutTest, OffsetsAreAnotherViewOfSizeAndPosition) {
+    BuildCanvas(Json::array({{{"name", "panel"},
+                              {"components",
+                               {{{"type", "RectTransform"},
+                                 {"anchorMin", {0, 0}},
+                                 {"anchorMax", {1, 1}},
+                                 {"offsetMin", {10, 20}},
+                                 {"offsetMax", {-30, -40}}}}}}}));
+    ui->UpdateLayout();
+    RectTransform* rt = Rect("UICanvas/panel");
+    UiRect r = rt->screenRect();
+    EXPECT_FLOAT_EQ(r.x, 10);
+    EXPECT_FLOAT_EQ(r.y, 20);
+    EXPECT_FLOAT_EQ(r.xMax(), 1250);
+    EXPECT_FLOAT_EQ(r.yMax(), 680);
+    EXPECT_EQ(rt->offsetMin(), glm::vec2(10, 20));
+    EXPECT_EQ(rt->offsetMax(), glm::vec2(-30, -40));
+}
+
+TEST_F(LayoutTest, ChildrenFollowWhenTheParentResizesOrMoves) {
+    Json child = Node("child", {0, 0}, {0, 0});
+    child["components"][0]["anchorMin"] = {1, 1};
+    child["components"][0]["anchorMax"] = {1, 1};
+    BuildCanvas(Json::array({Node("parent", {0, 0}, {200, 100}, Json::array(), Json::array({child}))}));
+    RectTransform* parent = Rect("UICanvas/parent");
+    RectTransform* kid = Rect("UICanvas/parent/child");
+    EXPECT_EQ(kid->LocalToScreen({0, 0}), glm::vec2(740, 410));
+    parent->SetSizeDelta({400, 300});
+    EXPECT_EQ(kid->LocalToScreen({0, 0}), glm::vec2(840, 510));
+    // A move through the plain transform keeps the anchored position in step.
+    parent->SetLocalPosition(parent->localPosition() + glm::vec3(5, 6, 0));
+    EXPECT_EQ(parent->anchoredPosition(), glm::vec2(5, 6));
+    EXPECT_EQ(kid->LocalToScreen({0, 0}), glm::vec2(845, 516));
+    // Scale and rotation apply around the pivot.
+    parent->SetLocalScale({0.5f, 0.5f, 1});
+    EXPECT_EQ(kid->LocalToScreen({0, 0}), glm::vec2(645 + 100, 366 + 75));
+}
+
+struct ScalerCase {
+    int width, height;
+    float match;
+    float expectedScale;
+};
+
+TEST_F(LayoutTest, CanvasScalerMatchesWidthOrHeight) {
+    const ScalerCase cases[] = {
+        {1280, 720, 0, 1},
+        {2560, 1440, 0, 2},
+        {2560, 720, 0, 2},
+        {2560, 720, 1, 1},
+        {2560, 720, 0.5f, std::sqrt(2.0f)},
+        {640, 720, 0, 0.5f},
+        {1920, 1080, 0.3f, 1.5f},
+    };
+    BuildCanvas(Json::array({Node("box", {0, 0}, {100, 100})}),
+                Json::array({{{"type", "CanvasScaler"}, {"referenceResolution", {1280, 720}}}}));
+    auto* scaler = Get<CanvasScaler>("UICanvas");
+    auto* canvas = Get<Canvas>("UICanvas");
+    for (const ScalerCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " match " +
+                     std::to_string(c.match));
+        scaler->matchWidthOrHeight = c.match;
+        world.screen() = {c.width, c.height};
+        ui->UpdateLayout();
+        EXPECT_NEAR(canvas->scaleFactor(), c.expectedScale, 1e-4f);
+        // The canvas covers the screen, and a centred box keeps its size in canvas units.
+        UiRect screen = Rect("UICanvas")->screenRect();
+        EXPECT_NEAR(screen.width, static_cast<float>(c.width), 1e-2f);
+        EXPECT_NEAR(screen.height, static_cast<float>(c.height), 1e-2f);
+        UiRect box = Rect("UICanvas/box")->screenRect();
+        EXPECT_NEAR(box.width, 100 * c.expectedScale, 1e-2f);
+        EXPECT_NEAR(box.center().x, static_cast<float>(c.width) / 2, 1e-2f);
+    }
+}
+
+TEST_F(LayoutTest, VerticalGroupStacksChildrenAndFitterSizesContent) {
+    Json rows = Json::array();
+    for (int i = 0; i < 3; ++i) {
+        rows.push_back(Node("row" + std::to_string(i), {0, 0}, {50, 10},
+                            Json::array({{{"type", "LayoutElement"}, {"preferredHeight", 30 + 10 * i}}})));
+    }
+    Json list = Node("list", {0, 0}, {200, 10},
+                     Json::array({{{"type", "VerticalLayoutGroup"},
+                                   {"padding", {5, 5, 10, 10}},
+                                   {"spacing", 4},
+                                   {"childControlHeight", true},
+                                   {"childControlWidth", true},
+                                   {"childForceExpandWidth", true}},
+                                  {{"type", "ContentSizeFitter"}, {"verticalFit", "preferredSize"}}}),
+                     rows);
+    BuildCanvas(Json::array({list}));
+    ui->UpdateLayout();
+    // 10 + 30 + 4 + 40 + 4 + 50 + 10
+    EXPECT_FLOAT_EQ(Rect("UICanvas/list")->size().y, 148);
+    UiRect listRect = Rect("UICanvas/list")->screenRect();
+    float top = listRect.yMax() - 10;
+    const float heights[] = {30, 40, 50};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        UiRect r = Rect("UICanvas/list/row" + std::to_string(i))->screenRect();
+        EXPECT_FLOAT_EQ(r.yMax(), top);
+        EXPECT_FLOAT_EQ(r.height, heights[i]);
+        EXPECT_FLOAT_EQ(r.x, listRect.x + 5);
+        EXPECT_FLOAT_EQ(r.width, 190);
+        top -= heights[i] + 4;
+    }
+}
+
+}  // namespace
+}  // namespace engine::test
