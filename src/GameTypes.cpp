@@ -6,7 +6,10 @@
 #include "src/core/RecyclePool.h"
 #include "src/core/UIEventListener.h"
 #include "src/data/DataManager.h"
+#include "src/data/Language.h"
+#include "src/save/SaveData.h"
 #include "src/save/SaveManager.h"
+#include "src/save/SaveSoundSettings.h"
 
 namespace reef {
 
@@ -18,6 +21,11 @@ void RegisterGameTypes(engine::ComponentRegistry& registry) {
     registry.Add<RecyclePool>("RecyclePool");
     engine::RegisterParticleTypes(registry);
     engine::RegisterAudioTypes(registry);
+}
+
+void InstallGameHooks() {
+    SaveSoundSettings::Install();
+    SetPlayerLanguageSource([] { return SaveData::Instance().language; });
 }
 
 }  // namespace reef

@@ -8,4 +8,8 @@ namespace reef {
 
 void RegisterGameTypes(engine::ComponentRegistry& registry);
 
+// Connects subsystems that must not include each other: the sound player and
+// the localisation read the player's choices from the save record.
+void InstallGameHooks();
+
 }  // namespace reef
