@@ -7,6 +7,8 @@
 #include "src/core/UIEventListener.h"
 #include "src/data/DataManager.h"
 #include "src/data/Language.h"
+#include "src/data/changefount.h"
+#include "src/data/mTextAdd.h"
 #include "src/save/SaveData.h"
 #include "src/save/SaveManager.h"
 #include "src/save/SaveSoundSettings.h"
@@ -17,6 +19,8 @@ void RegisterGameTypes(engine::ComponentRegistry& registry) {
     registry.Add<GameObjectPool>("GameObjectPool");
     registry.Add<UIEventListener>("UIEventListener");
     registry.Add<DataManager>("DataManager");
+    registry.Add<mTextAdd>("mTextAdd");
+    registry.Add<changefount>("changefount");
     registry.Add<SaveManager>("SaveManager");
     registry.Add<RecyclePool>("RecyclePool");
     engine::RegisterParticleTypes(registry);
