@@ -66,7 +66,8 @@ bool HeadlessDriver::LoadScript(const std::filesystem::path& file) {
             in.key = e.value("key", std::string());
         } else if (in.action == PointerAction::Click) {
             if (!e.contains("target") || !e["target"].is_string() || e["target"].get<std::string>().empty()) {
-                log::Error("input script {}: entry {} needs a \"target\" widget name or path", file.string(), i);
+                log::Error("input script {}: entry {} needs a \"target\" widget name or path", file.string(),
+                           i);
                 return false;
             }
             in.target = e["target"].get<std::string>();
@@ -111,8 +112,10 @@ void HeadlessDriver::RunPhase(World& world) {
                 // A copy: the click may run game code that schedules more input.
                 std::string target = in.target;
                 if (!clickWidget) {
-                    log::Error("input script: frame {}: cannot click \"{}\": no interface is connected to the driver",
-                               frame, target);
+                    log::Error(
+                        "input script: frame {}: cannot click \"{}\": no interface is connected to the "
+                        "driver",
+                        frame, target);
                 } else if (!clickWidget(world, target)) {
                     log::Error("input script: frame {}: the click on \"{}\" did not land", frame, target);
                 }

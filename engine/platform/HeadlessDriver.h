@@ -10,8 +10,8 @@
 //                {"frame": 40, "action": "click", "target": "UICanvas/bg/PopPanel/btn"} ]
 
 #include <cstdint>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
