@@ -5,10 +5,12 @@
 #include "src/core/GameObjectPool.h"
 #include "src/core/RecyclePool.h"
 #include "src/core/UIEventListener.h"
+#include "src/creatures/CreatureTypes.h"
 #include "src/data/DataManager.h"
 #include "src/data/Language.h"
 #include "src/data/changefount.h"
 #include "src/data/mTextAdd.h"
+#include "src/fishing/FishingTypes.h"
 #include "src/save/SaveData.h"
 #include "src/save/SaveManager.h"
 #include "src/save/SaveSoundSettings.h"
@@ -25,6 +27,8 @@ void RegisterGameTypes(engine::ComponentRegistry& registry) {
     registry.Add<RecyclePool>("RecyclePool");
     engine::RegisterParticleTypes(registry);
     engine::RegisterAudioTypes(registry);
+    RegisterCreatureTypes(registry);
+    RegisterFishingTypes(registry);
 }
 
 void InstallGameHooks() {

@@ -1,0 +1,17 @@
+#pragma once
+// A nautilus: its shell (the part named "body") takes no damage.
+
+#include "src/fishing/Fish_ShellHit.h"
+
+namespace reef {
+
+class Fish_Nautilus : public BirdBase {
+public:
+    int Attacked(int power, engine::Transform* hit, bool hitother) override {
+        return BirdBase::Attacked(ShellDamage(power, hit), hit, hitother);
+    }
+
+    static void Reflect(engine::TypeBuilder<Fish_Nautilus>& type) { type.Base<BirdBase>(); }
+};
+
+}  // namespace reef
