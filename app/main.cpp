@@ -1,5 +1,6 @@
 // reefhunt: command line, mode selection and wiring of the engine to the game.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,7 +14,14 @@
 #include "engine/io/Resources.h"
 #include "engine/io/Settings.h"
 #include "engine/platform/HeadlessDriver.h"
+#include "engine/platform/WindowDriver.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/Renderer.h"
 #include "src/GameTypes.h"
+#if REEF_HAVE_UI
+#include "engine/ui/UiSystem.h"
+#include "engine/ui/UiTypes.h"
+#endif
 
 namespace {
 
@@ -24,12 +32,16 @@ struct Options {
     std::string settingsFile;
     std::string assetsDir;
     std::string script;
+    std::string screenshot;
+    std::string scene;
     uint32_t seed = 20261222;
     std::vector<std::string> overrides;
 };
 
 // Frames a headless run lasts when --frames is not given: ten seconds of play.
 constexpr uint64_t kDefaultHeadlessFrames = 500;
+// Frames before a screenshot is taken when --frames is not given: enough for Start and a first layout.
+constexpr uint64_t kDefaultScreenshotFrames = 3;
 
 void PrintTimings(const engine::World& world) {
     const engine::PhaseTimings& t = world.timings();
@@ -57,7 +69,9 @@ int main(int argc, char** argv) {
     cli.add_option("--settings", opt.settingsFile, "A settings file layered over the shipped defaults");
     cli.add_option("--set", opt.overrides, "Override one setting: key=value")->take_all();
     cli.add_option("--assets", opt.assetsDir, "The resources folder");
-    cli.add_option("--script", opt.script, "Scripted pointer input (JSON) for headless runs");
+    cli.add_option("--script", opt.script, "Scripted pointer input (JSON), applied by frame number");
+    cli.add_option("--screenshot", opt.screenshot, "Render --frames frames offscreen and write this PNG");
+    cli.add_option("--scene", opt.scene, "The scene to load (default: the startScene setting)");
     cli.add_option("--seed", opt.seed, "Seed of the random source");
     CLI11_PARSE(cli, argc, argv);
 
@@ -90,20 +104,105 @@ int main(int argc, char** argv) {
     world.SetResources(&resources);
     reef::RegisterGameTypes(world.registry());
 
+    engine::RegisterRenderTypes(world.registry());
+    auto& renderer = world.Service<engine::Renderer>();
+#if REEF_HAVE_UI
+    if (world.registry().Find("RectTransform") == nullptr) {
+        engine::RegisterUiTypes(world.registry());
+    }
+#endif
+
+    // A screenshot wants pictures: it never runs headless.
+    const bool screenshot = !opt.screenshot.empty();
+    if (screenshot && opt.headless) {
+        engine::log::Warning("--screenshot draws pictures; ignoring --headless");
+        opt.headless = false;
+    }
+    // With --headless nothing touches SDL video or GL.
+    std::unique_ptr<engine::WindowDriver> window;
     if (!opt.headless) {
-        // The window backend comes with the renderer; until then every run is headless.
-        engine::log::Warning("no window backend in this build; running headless");
-        opt.headless = true;
+        window = std::make_unique<engine::WindowDriver>(world);
+        engine::WindowOptions wo;
+        wo.visibility = screenshot ? engine::WindowVisibility::Hidden : engine::WindowVisibility::Shown;
+        std::unique_ptr<engine::IRenderBackend> gl;
+        bool reported = false;
+        if (window->Open(wo)) {
+            // SDL falls back to its invisible offscreen driver when there is no display: a game
+            // nobody can see is not a windowed run, unless that driver was asked for by name.
+            const bool invisible = window->videoDriver() == "offscreen" || window->videoDriver() == "dummy";
+            if (!screenshot && invisible && std::getenv("SDL_VIDEODRIVER") == nullptr) {
+                engine::log::Warning("no display (SDL chose its {} driver); running headless",
+                                     window->videoDriver());
+                reported = true;
+            } else {
+                gl = engine::MakeGlBackend();
+            }
+        }
+        if (!gl) {
+            window.reset();
+            if (screenshot) {
+                engine::log::Error("screenshot {}: no window or OpenGL 3.3 context could be made",
+                                   opt.screenshot);
+                return 3;
+            }
+            if (!reported) {
+                engine::log::Warning("no window could be opened; running headless");
+            }
+            opt.headless = true;
+        } else {
+            renderer.SetBackend(std::move(gl));
+#if REEF_HAVE_UI
+            // The interface is drawn after the 3D view, from this frame's widgets (headless runs
+            // keep layout and touches, and skip building quads nobody sees).
+            renderer.SetUiSource([&world](engine::UiDrawList& list) {
+                world.Service<engine::UiSystem>().BuildDrawList(list);
+            });
+            window->SetTextListener([&world](const std::string& text, const std::string& editKey) {
+                auto& ui = world.Service<engine::UiSystem>();
+                if (editKey == "backspace") {
+                    ui.TypeBackspace();
+                } else if (editKey == "return") {
+                    ui.TypeSubmit();
+                } else {
+                    ui.TypeText(text);
+                }
+            });
+#endif
+        }
     }
     env.headless = opt.headless;
+    // The GL backend must go while its context still exists, before the window closes.
+    struct BackendRelease {
+        engine::Renderer& r;
+        ~BackendRelease() { r.SetBackend(nullptr); }
+    } release{renderer};
 
     engine::HeadlessDriver driver(world);
     if (!opt.script.empty() && !driver.LoadScript(opt.script)) {
         return 2;
     }
-    const std::string startScene = settings.GetString("startScene", "Menu");
+    const std::string startScene = !opt.scene.empty() ? opt.scene : settings.GetString("startScene", "Menu");
     if (!world.scenes().LoadSceneNow(startScene)) {
         return 1;
+    }
+    if (screenshot) {
+        // Fixed steps, so the same command always gives the same picture.
+        uint64_t frames = opt.frames != 0 ? opt.frames : kDefaultScreenshotFrames;
+        for (uint64_t i = 0; i < frames && !world.quitRequested(); ++i) {
+            window->RunFrame(driver.step());
+        }
+        if (!renderer.SaveScreenshot(opt.screenshot)) {
+            return 3;
+        }
+        std::printf("screenshot=%s width=%d height=%d\n", opt.screenshot.c_str(), world.screen().width,
+                    world.screen().height);
+        PrintTimings(world);
+        return 0;
+    }
+    if (window) {
+        window->Run(opt.frames);
+        PrintTimings(world);
+        return 0;
     }
     uint64_t frames = opt.frames != 0 ? opt.frames : kDefaultHeadlessFrames;
     driver.RunFrames(frames);

@@ -1,0 +1,267 @@
+#include "engine/platform/WindowDriver.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+WindowDriver::WindowDriver(World& world) : world_(world) {
+    world_.AddSystem(FramePhase::Input, this);
+}
+
+WindowDriver::~WindowDriver() {
+    world_.RemoveSystem(FramePhase::Input, this);
+    Close();
+}
+
+bool WindowDriver::Open(const WindowOptions& options) {
+    if (window_ != nullptr) {
+        return true;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        log::Error(
+            "window: SDL video cannot start ({}); set SDL_VIDEODRIVER=offscreen or run under a display",
+            SDL_GetError());
+        return false;
+    }
+    sdlStarted_ = true;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.visibility == WindowVisibility::Hidden) {
+        flags |= SDL_WINDOW_HIDDEN;
+    }
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               std::max(1, options.width), std::max(1, options.height), flags);
+    if (window_ == nullptr) {
+        log::Error("window: cannot open a {}x{} window with OpenGL ({})", options.width, options.height,
+                   SDL_GetError());
+        Close();
+        return false;
+    }
+    context_ = SDL_GL_CreateContext(window_);
+    if (context_ == nullptr) {
+        log::Error("window: no OpenGL 3.3 core context ({})", SDL_GetError());
+        Close();
+        return false;
+    }
+    SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+    SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+    int w = 0;
+    int h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    // The offscreen driver reports no drawable size: the window size is the picture size there.
+    if (w <= 0 || h <= 0) {
+        SDL_GetWindowSize(window_, &w, &h);
+    }
+    world_.screen().width = std::max(1, w);
+    world_.screen().height = std::max(1, h);
+    log::Info("window: {}x{} on the \"{}\" video driver", world_.screen().width, world_.screen().height,
+              SDL_GetCurrentVideoDriver());
+    return true;
+}
+
+void WindowDriver::Close() {
+    if (context_ != nullptr) {
+        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+        context_ = nullptr;
+    }
+    if (window_ != nullptr) {
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+    }
+    if (sdlStarted_) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        sdlStarted_ = false;
+    }
+}
+
+std::string WindowDriver::videoDriver() const {
+    const char* name = window_ != nullptr ? SDL_GetCurrentVideoDriver() : nullptr;
+    return name != nullptr ? name : "";
+}
+
+int WindowDriver::AddListener(std::function<void(AppEvent)> listener) {
+    int id = nextListener_++;
+    listeners_.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void WindowDriver::RemoveListener(int id) {
+    std::erase_if(listeners_, [id](const auto& l) { return l.first == id; });
+}
+
+void WindowDriver::Notify(AppEvent event) {
+    // Copy: a listener may remove itself.
+    auto listeners = listeners_;
+    for (auto& [id, fn] : listeners) {
+        fn(event);
+    }
+}
+
+void WindowDriver::RunPhase(World&) {
+    HandleEvents();
+}
+
+void WindowDriver::HandleEvents() {
+    if (window_ == nullptr) {
+        return;
+    }
+    int winW = 1;
+    int winH = 1;
+    SDL_GetWindowSize(window_, &winW, &winH);
+    const Screen& screen = world_.screen();
+    // Window points to drawable pixels (they differ on high-density screens), y from the bottom.
+    auto toScreen = [&](int x, int y) {
+        float sx = static_cast<float>(screen.width) / static_cast<float>(std::max(1, winW));
+        float sy = static_cast<float>(screen.height) / static_cast<float>(std::max(1, winH));
+        return glm::vec2(static_cast<float>(x) * sx,
+                         static_cast<float>(screen.height) - static_cast<float>(y) * sy);
+    };
+    Input& input = world_.input();
+    SDL_Event e;
+    while (SDL_PollEvent(&e) != 0) {
+        switch (e.type) {
+            case SDL_QUIT:
+                Notify(AppEvent::Quit);
+                world_.RequestQuit();
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT)
+                    input.PointerDown(toScreen(e.button.x, e.button.y));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT)
+                    input.PointerUp(toScreen(e.button.x, e.button.y));
+                break;
+            case SDL_MOUSEMOTION:
+                input.PointerMove(toScreen(e.motion.x, e.motion.y));
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.repeat == 0) {
+                    input.KeyDown(KeyName(e.key.keysym.sym));
+                }
+                // Held backspace repeats, as typing does.
+                if (textListener_ &&
+                    (e.key.keysym.sym == SDLK_BACKSPACE || e.key.keysym.sym == SDLK_RETURN)) {
+                    textListener_({}, KeyName(e.key.keysym.sym));
+                }
+                break;
+            case SDL_TEXTINPUT:
+                if (textListener_) {
+                    textListener_(e.text.text, {});
+                }
+                break;
+            case SDL_KEYUP:
+                input.KeyUp(KeyName(e.key.keysym.sym));
+                break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_SIZE_CHANGED: {
+                        int w = 0;
+                        int h = 0;
+                        SDL_GL_GetDrawableSize(window_, &w, &h);
+                        if (w > 0 && h > 0) {
+                            world_.screen().width = w;
+                            world_.screen().height = h;
+                        }
+                        break;
+                    }
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        Notify(AppEvent::FocusGained);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        Notify(AppEvent::FocusLost);
+                        break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                    case SDL_WINDOWEVENT_HIDDEN:
+                        Notify(AppEvent::Paused);
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                        Notify(AppEvent::Resumed);
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+void WindowDriver::RunFrame(double seconds) {
+    world_.RunFrame(seconds);
+    if (window_ != nullptr) {
+        SDL_GL_SwapWindow(window_);
+    }
+}
+
+uint64_t WindowDriver::Run(uint64_t maxFrames) {
+    using Clock = std::chrono::steady_clock;
+    uint64_t ran = 0;
+    Clock::time_point last = Clock::now();
+    while (!world_.quitRequested() && (maxFrames == 0 || ran < maxFrames)) {
+        Clock::time_point start = Clock::now();
+        double elapsed = std::chrono::duration<double>(start - last).count();
+        last = start;
+        RunFrame(ran == 0 ? 1.0 / std::max(1, world_.time().targetFrameRate) : elapsed);
+        ++ran;
+        const auto budget = std::chrono::duration<double>(1.0 / std::max(1, world_.time().targetFrameRate));
+        auto spent = Clock::now() - start;
+        if (spent < budget) {
+            std::this_thread::sleep_for(budget - spent);
+        }
+    }
+    return ran;
+}
+
+std::string KeyName(int sdlKeycode) {
+    switch (sdlKeycode) {
+        case SDLK_ESCAPE:
+            return "escape";
+        case SDLK_SPACE:
+            return "space";
+        case SDLK_RETURN:
+            return "return";
+        case SDLK_BACKSPACE:
+            return "backspace";
+        case SDLK_TAB:
+            return "tab";
+        case SDLK_LEFT:
+            return "left";
+        case SDLK_RIGHT:
+            return "right";
+        case SDLK_UP:
+            return "up";
+        case SDLK_DOWN:
+            return "down";
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT:
+            return "shift";
+        case SDLK_LCTRL:
+        case SDLK_RCTRL:
+            return "ctrl";
+        default:
+            break;
+    }
+    if (sdlKeycode > 0 && sdlKeycode < 128) {
+        return std::string(1, static_cast<char>(sdlKeycode));
+    }
+    const char* name = SDL_GetKeyName(static_cast<SDL_Keycode>(sdlKeycode));
+    std::string s = name != nullptr ? name : "";
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+}  // namespace engine

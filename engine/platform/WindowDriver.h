@@ -1,0 +1,86 @@
+#pragma once
+// Runs the game in an SDL2 window with a GL 3.3 core context: turns SDL
+// events into engine::Input (the mouse is the first touch, y from the bottom),
+// keys and the window size into the world, and runs frames in real time
+// capped at the target frame rate. Also works with SDL_VIDEODRIVER=offscreen.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/World.h"
+
+struct SDL_Window;
+
+namespace engine {
+
+enum class AppEvent {
+    FocusGained,
+    FocusLost,
+    Paused,   // minimised or hidden
+    Resumed,  // shown again
+    Quit,
+};
+
+enum class WindowVisibility { Shown, Hidden };
+
+struct WindowOptions {
+    std::string title = "reefhunt";
+    int width = 1280;
+    int height = 720;
+    WindowVisibility visibility = WindowVisibility::Shown;
+    bool vsync = false;  // the frame cap paces frames; vsync would fight it on some drivers
+};
+
+class WindowDriver : public IFrameSystem {
+public:
+    explicit WindowDriver(World& world);
+    ~WindowDriver() override;
+    WindowDriver(const WindowDriver&) = delete;
+    WindowDriver& operator=(const WindowDriver&) = delete;
+
+    // Opens the window and makes its GL context current; false (logged) when there is no display or no
+    // GL 3.3.
+    bool Open(const WindowOptions& options);
+    bool isOpen() const { return window_ != nullptr; }
+    // The SDL video driver in use ("x11", "wayland", "offscreen"), empty when closed.
+    std::string videoDriver() const;
+
+    // Listeners hear focus, pause and quit notifications; the returned id removes one.
+    int AddListener(std::function<void(AppEvent)> listener);
+    void RemoveListener(int id);
+    // Typed text (UTF-8) and the editing keys "backspace" and "return", for the selected input field.
+    void SetTextListener(std::function<void(const std::string& text, const std::string& editKey)> listener) {
+        textListener_ = std::move(listener);
+    }
+
+    // Real-time loop: runs frames until a quit (or `maxFrames` when non-zero), sleeping to the frame cap.
+    uint64_t Run(uint64_t maxFrames = 0);
+    // One frame of `seconds` (a fixed step for screenshots), then the picture is shown.
+    void RunFrame(double seconds);
+
+    void RunPhase(World& world) override;
+
+private:
+    void Notify(AppEvent event);
+    void HandleEvents();
+    void Close();
+
+    World& world_;
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    bool sdlStarted_ = false;
+    int nextListener_ = 1;
+    std::vector<std::pair<int, std::function<void(AppEvent)>>> listeners_;
+    std::function<void(const std::string&, const std::string&)> textListener_;
+};
+
+// Opens an address with the desktop's opener (xdg-open), started with an
+// argument vector, never through a shell. False (logged) when it cannot be started.
+bool OpenUrl(const std::string& url);
+
+// The key name an SDL key code stands for in engine::Input ("escape", "space", "a", "left").
+std::string KeyName(int sdlKeycode);
+
+}  // namespace engine

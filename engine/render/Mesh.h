@@ -1,0 +1,69 @@
+#pragma once
+// Triangle meshes as the renderer draws them: positions, normals, vertex
+// colours and texture coordinates, with bounds. Built on the CPU once and
+// shared; a backend uploads a mesh the first time it sees its id.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace engine {
+
+struct Vertex {
+    glm::vec3 position{0.0f};
+    glm::vec3 normal{0, 1, 0};
+    glm::vec4 color{1.0f};  // multiplied into the material colour
+    glm::vec2 uv{0.0f};
+};
+
+struct Bounds {
+    glm::vec3 min{0.0f};
+    glm::vec3 max{0.0f};
+    glm::vec3 center() const { return (min + max) * 0.5f; }
+    glm::vec3 size() const { return max - min; }
+};
+
+class Mesh {
+public:
+    Mesh();
+    std::string name;
+    std::vector<Vertex> vertices;
+    std::vector<uint32_t> indices;  // triangles, three per face
+
+    // Unique for the life of the process: what a backend caches uploads by.
+    uint64_t id() const { return id_; }
+    size_t triangleCount() const { return indices.size() / 3; }
+    // Found on first use and kept: a mesh's vertices do not change once it is shared.
+    Bounds bounds() const;
+
+private:
+    uint64_t id_;
+    mutable Bounds bounds_;
+    mutable bool boundsKnown_ = false;
+};
+
+using MeshPtr = std::shared_ptr<const Mesh>;
+
+// Assembles meshes from parts: each part is added under a transform and a colour.
+class MeshBuilder {
+public:
+    explicit MeshBuilder(std::string name = "Mesh") { mesh_.name = std::move(name); }
+
+    // Adds `part` moved by `transform`, its vertex colours multiplied by `tint`.
+    void Append(const Mesh& part, const glm::mat4& transform = glm::mat4(1.0f),
+                glm::vec4 tint = glm::vec4(1.0f));
+    uint32_t AddVertex(const Vertex& v);
+    void AddTriangle(uint32_t a, uint32_t b, uint32_t c);
+    // A flat two-sided-looking triangle with its own face normal.
+    void AddFlatTriangle(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec4 color);
+    Mesh& mesh() { return mesh_; }
+    MeshPtr Finish();
+
+private:
+    Mesh mesh_;
+};
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+#pragma once
+// Shape helpers shared by the mesh generators (not part of the public API):
+// bodies of revolution, tubes along a path, smooth normals.
+
+#include <functional>
+
+#include "engine/render/Mesh.h"
+
+namespace engine::meshes::detail {
+
+constexpr float kPi = 3.14159265358979f;
+
+// A body around the z axis from z0 (t = 0) to z1 (t = 1); `radius(t)` is the
+// profile, the cross-section an ellipse of half-width radius*width and
+// half-height radius*height. `color(t, angle)` paints it (angle 0 is +x, pi/2 is up).
+Mesh Revolve(const std::function<float(float)>& radius, float z0, float z1, float width, float height,
+             int segments, int rings, const std::function<glm::vec4(float, float)>& color);
+
+// A tube of the given radius through `path` points (round, `segments` sides).
+Mesh Tube(const std::vector<glm::vec3>& path, const std::function<float(float)>& radius, int segments,
+          glm::vec4 color);
+
+// Recomputes smooth normals from the faces.
+void SmoothNormals(Mesh& mesh);
+
+// A thin double-faced fin: a fan from `root` over `outline` points.
+void AddFin(MeshBuilder& b, glm::vec3 root, const std::vector<glm::vec3>& outline, glm::vec4 color);
+
+// Small deterministic hash noise in [0, 1).
+float Hash(uint32_t x);
+float Noise2(float x, float y, uint32_t seed);  // smooth value noise, [0, 1)
+
+}  // namespace engine::meshes::detail

@@ -1,0 +1,41 @@
+#pragma once
+// What draws a frame: the OpenGL 3.3 backend when a context exists, the null
+// backend otherwise (headless runs and tests). The renderer owns one.
+
+#include <memory>
+#include <vector>
+
+#include "engine/render/FrameData.h"
+
+namespace engine {
+
+class IRenderBackend {
+public:
+    virtual ~IRenderBackend() = default;
+    virtual const char* name() const = 0;
+    virtual void Render(const FrameData& frame) = 0;
+    // The last frame's screen, RGBA rows from the top; false when the backend keeps no pixels.
+    virtual bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) = 0;
+    // Blocks until the GPU has finished the frames handed to it (benchmarks time whole frames this way).
+    virtual void WaitIdle() {}
+};
+
+// Draws nothing; counts frames so tests can see the renderer ran.
+class NullRenderBackend : public IRenderBackend {
+public:
+    const char* name() const override { return "null"; }
+    void Render(const FrameData& frame) override;
+    bool ReadPixels(std::vector<uint8_t>&, int&, int&) override { return false; }
+    uint64_t framesRendered() const { return frames_; }
+    const FrameData* lastFrame() const { return last_ ? &*last_ : nullptr; }
+
+private:
+    uint64_t frames_ = 0;
+    std::unique_ptr<FrameData> last_;
+};
+
+// The OpenGL 3.3 core backend, for the context that is current on this thread;
+// null (logged) when the context is missing or older than 3.3.
+std::unique_ptr<IRenderBackend> MakeGlBackend();
+
+}  // namespace engine

@@ -1,0 +1,67 @@
+#pragma once
+// The world's renderer (a world service, run in the render phase): gathers
+// cameras, meshes, lights, lines and billboards, culls and sorts them, and
+// hands the frame to its backend, then the interface quads on top.
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/core/World.h"
+#include "engine/render/FrameData.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/UiDrawList.h"
+
+namespace engine {
+
+class Renderer : public IFrameSystem {
+public:
+    explicit Renderer(World& world);
+    ~Renderer() override;
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Starts with the null backend; the window driver installs the GL one.
+    void SetBackend(std::unique_ptr<IRenderBackend> backend);
+    IRenderBackend& backend() { return *backend_; }
+
+    RenderSettings& settings() { return settings_; }
+    // Filled by the interface module before the render phase; drawn after every camera, as it stands.
+    UiDrawList& uiDrawList() { return ui_; }
+    // Refills the draw list at the start of each render phase (the interface module's
+    // BuildDrawList), so the quads drawn are this frame's. Empty: the list stays as it is.
+    void SetUiSource(std::function<void(UiDrawList&)> source) { uiSource_ = std::move(source); }
+
+    // The id of the render texture of that name (made on first use): what
+    // Camera::targetTexture names and UiQuad::renderTexture carries.
+    uint32_t RenderTextureId(std::string_view name);
+
+    // Builds the frame without drawing it (what RunPhase hands the backend).
+    void BuildFrame(FrameData& out);
+    void RunPhase(World& world) override;
+
+    // The last frame's pixels as a PNG; false (logged) when the backend has none.
+    bool SaveScreenshot(const std::filesystem::path& file);
+
+private:
+    std::shared_ptr<const UiImage> Texture(const std::string& path);
+
+    World& world_;
+    std::unique_ptr<IRenderBackend> backend_;
+    RenderSettings settings_;
+    UiDrawList ui_;
+    std::function<void(UiDrawList&)> uiSource_;
+    FrameData frame_;
+    std::map<std::string, uint32_t, std::less<>> renderTextures_;
+    std::map<std::string, std::shared_ptr<const UiImage>, std::less<>> textures_;
+};
+
+// Registers Camera, MeshFilter, MeshRenderer, MeshList, Light, LineRenderer,
+// NightVisionEffect and RenderSettings with their fields.
+void RegisterRenderTypes(ComponentRegistry& registry);
+
+}  // namespace engine

@@ -1,0 +1,569 @@
+// The OpenGL 3.3 core backend: every camera into its target (the screen
+// buffer or a render texture), effects, lines and billboards, then the
+// interface quads, then the screen buffer onto the window.
+#include <algorithm>
+#include <map>
+#include <unordered_map>
+
+#include <epoxy/gl.h>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/gl/GlResources.h"
+#include "engine/render/gl/GlShaders.h"
+
+namespace engine {
+
+namespace {
+
+using gl::GpuMesh;
+using gl::GpuTexture;
+using gl::Program;
+using gl::SetupSceneAttributes;
+using gl::Target;
+using gl::UiVertex;
+
+class GlBackend : public IRenderBackend {
+public:
+    GlBackend() {
+        scene_.Create(gl::kSceneVertex, gl::kSceneFragment, "scene");
+        water_.Create(gl::kFarPlaneVertex, gl::kWaterFragment, "water");
+        effect_.Create(gl::kFullscreenVertex, gl::kEffectFragment, "effect");
+        ui_.Create(gl::kUiVertex, gl::kUiFragment, "interface");
+        glGenVertexArrays(1, &emptyVao_);
+        glGenVertexArrays(1, &streamVao_);
+        glGenBuffers(1, &streamVbo_);
+        glBindVertexArray(streamVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
+        SetupSceneAttributes();
+        glGenVertexArrays(1, &uiVao_);
+        glGenBuffers(1, &uiVbo_);
+        glBindVertexArray(uiVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                              reinterpret_cast<void*>(offsetof(UiVertex, pos)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                              reinterpret_cast<void*>(offsetof(UiVertex, uv)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                              reinterpret_cast<void*>(offsetof(UiVertex, color)));
+        glBindVertexArray(0);
+        glGenSamplers(1, &repeatSampler_);
+        glSamplerParameteri(repeatSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glSamplerParameteri(repeatSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glSamplerParameteri(repeatSampler_, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glSamplerParameteri(repeatSampler_, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        glGenSamplers(1, &clampSampler_);
+        glSamplerParameteri(clampSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glSamplerParameteri(clampSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glSamplerParameteri(clampSampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glSamplerParameteri(clampSampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+
+    ~GlBackend() override {
+        for (auto& [id, m] : meshes_)
+            FreeMesh(m);
+        for (auto& [id, t] : textures_)
+            glDeleteTextures(1, &t.id);
+        for (auto& [id, t] : renderTargets_)
+            t.Destroy();
+        screen_.Destroy();
+        scratch_.Destroy();
+        scene_.Destroy();
+        water_.Destroy();
+        effect_.Destroy();
+        ui_.Destroy();
+        GLuint vaos[] = {emptyVao_, streamVao_, uiVao_};
+        glDeleteVertexArrays(3, vaos);
+        GLuint bufs[] = {streamVbo_, uiVbo_};
+        glDeleteBuffers(2, bufs);
+        GLuint samplers[] = {repeatSampler_, clampSampler_};
+        glDeleteSamplers(2, samplers);
+    }
+
+    const char* name() const override { return "gl"; }
+
+    void Render(const FrameData& frame) override {
+        ++frameCount_;
+        screen_.Resize(frame.screen);
+        glBindFramebuffer(GL_FRAMEBUFFER, screen_.fbo);
+        glViewport(0, 0, frame.screen.x, frame.screen.y);
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0, 0, 0, 1);
+        glClearDepth(1.0);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        for (const CameraView& cam : frame.cameras) {
+            DrawCamera(frame, cam);
+        }
+        if (frame.ui != nullptr) {
+            DrawUi(frame, *frame.ui);
+        }
+        // Onto the window; the driver swaps.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, screen_.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, frame.screen.x, frame.screen.y, 0, 0, frame.screen.x, frame.screen.y,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (frameCount_ % 300 == 0) {
+            SweepMeshes();
+        }
+    }
+
+    bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) override {
+        if (screen_.fbo == 0)
+            return false;
+        width = screen_.size.x;
+        height = screen_.size.y;
+        std::vector<uint8_t> raw(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, screen_.fbo);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        // GL rows start at the bottom; pictures start at the top.
+        rgba.resize(raw.size());
+        const size_t row = static_cast<size_t>(width) * 4;
+        for (int y = 0; y < height; ++y) {
+            std::copy_n(raw.data() + static_cast<size_t>(height - 1 - y) * row, row,
+                        rgba.data() + static_cast<size_t>(y) * row);
+        }
+        return true;
+    }
+
+    void WaitIdle() override { glFinish(); }
+
+private:
+    Target& TargetFor(const CameraView& cam) {
+        if (cam.target == 0)
+            return screen_;
+        Target& t = renderTargets_[cam.target];
+        if (t.fbo == 0 || t.size != cam.targetSize) {
+            t.Resize(cam.targetSize);
+            glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+            glClearColor(0, 0, 0, 0);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        }
+        return t;
+    }
+
+    void SetFrameUniforms(const FrameData& f, const CameraView& cam) {
+        const RenderSettings& s = f.settings;
+        scene_.Use();
+        scene_.Set("u_viewProj", cam.projection * cam.view);
+        scene_.Set("u_camPos", cam.position);
+        scene_.Set("u_lightDir", f.light.hasDirectional ? f.light.direction : glm::vec3(0, -1, 0));
+        scene_.Set("u_lightColor", f.light.hasDirectional ? f.light.color : glm::vec3(0));
+        scene_.Set("u_ambient", f.light.ambient);
+        scene_.Set("u_fogOn", s.fog ? 1 : 0);
+        scene_.Set("u_fogMode", static_cast<int>(s.fogMode));
+        scene_.Set("u_fogDensity", s.fogDensity);
+        scene_.Set("u_fogStart", s.fogStart);
+        scene_.Set("u_fogEnd", s.fogEnd);
+        scene_.Set("u_fogColor", s.fogColor);
+        scene_.Set("u_fogColorTop", s.fogColorTop);
+        scene_.Set("u_caustics", s.caustics);
+        scene_.Set("u_surface", s.surfaceHeight);
+        scene_.Set("u_time", static_cast<float>(f.time));
+        scene_.Set("u_tex", 0);
+    }
+
+    void DrawCamera(const FrameData& f, const CameraView& cam) {
+        Target& target = TargetFor(cam);
+        glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+        glViewport(cam.viewport.x, cam.viewport.y, cam.viewport.z, cam.viewport.w);
+        glScissor(cam.viewport.x, cam.viewport.y, cam.viewport.z, cam.viewport.w);
+        glEnable(GL_SCISSOR_TEST);
+        glDepthMask(GL_TRUE);
+        switch (cam.clearFlags) {
+            case CameraClearFlags::SolidColor:
+                glClearColor(cam.clearColor.r, cam.clearColor.g, cam.clearColor.b, cam.clearColor.a);
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                break;
+            case CameraClearFlags::Water:
+                glClear(GL_DEPTH_BUFFER_BIT);  // the water itself comes after the opaque meshes
+                break;
+            case CameraClearFlags::DepthOnly:
+                glClear(GL_DEPTH_BUFFER_BIT);
+                break;
+            case CameraClearFlags::Nothing:
+                break;
+        }
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDisable(GL_CULL_FACE);  // fins and leaves are single sheets
+        SetFrameUniforms(f, cam);
+        glBindSampler(0, repeatSampler_);
+
+        // Opaque front to back (hidden pixels are rejected before shading), the water behind them,
+        // then blended meshes back to front, then additive glows.
+        std::vector<uint32_t> opaque;
+        std::vector<uint32_t> blended;
+        std::vector<uint32_t> additive;
+        for (uint32_t i : cam.items) {
+            const DrawItem& it = f.items[i];
+            ShaderKind k = it.material->shader;
+            if (k == ShaderKind::Additive) {
+                additive.push_back(i);
+            } else if (k != ShaderKind::NightVision && it.material->color().a < 0.999f) {
+                blended.push_back(i);
+            } else {
+                opaque.push_back(i);
+            }
+        }
+        auto distance = [&](uint32_t i) {
+            return glm::length(glm::vec3(f.items[i].model[3]) - cam.position);
+        };
+        // Big things (the seabed) go last among the opaque ones: whatever stands on them hides
+        // some of their pixels first. The rest nearest first.
+        auto opaqueKey = [&](uint32_t i) {
+            return glm::length(f.items[i].boundsCentre - cam.position) + f.items[i].boundsRadius;
+        };
+        std::sort(opaque.begin(), opaque.end(),
+                  [&](uint32_t a, uint32_t b) { return opaqueKey(a) < opaqueKey(b); });
+        std::sort(blended.begin(), blended.end(),
+                  [&](uint32_t a, uint32_t b) { return distance(a) > distance(b); });
+        glDisable(GL_BLEND);
+        for (uint32_t i : opaque)
+            DrawItemNow(f.items[i]);
+        if (cam.clearFlags == CameraClearFlags::Water) {
+            DrawWater(f, cam);
+            SetFrameUniforms(f, cam);
+        }
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        for (uint32_t i : blended)
+            DrawItemNow(f.items[i]);
+        for (const LineItem& l : f.lines) {
+            if (!l.additive && LayerInMask(l.layer, cam.cullingMask))
+                DrawLine(l, cam, 1);
+        }
+        for (const BillboardBatch& b : f.billboards) {
+            if (!b.additive && LayerInMask(b.layer, cam.cullingMask))
+                DrawBillboards(b, cam);
+        }
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        for (uint32_t i : additive)
+            DrawItemNow(f.items[i]);
+        for (const LineItem& l : f.lines) {
+            if (l.additive && LayerInMask(l.layer, cam.cullingMask))
+                DrawLine(l, cam, 2);
+        }
+        for (const BillboardBatch& b : f.billboards) {
+            if (b.additive && LayerInMask(b.layer, cam.cullingMask))
+                DrawBillboards(b, cam);
+        }
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        glBindSampler(0, 0);
+        for (const PostEffectSettings& e : cam.effects) {
+            DrawEffect(f, cam, target, e);
+        }
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_DEPTH_TEST);
+    }
+
+    static bool LayerInMask(int layer, uint32_t mask) {
+        return layer >= 0 && layer < 32 && ((mask >> layer) & 1U) != 0;
+    }
+
+    void DrawWater(const FrameData& f, const CameraView& cam) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_BLEND);
+        water_.Use();
+        water_.Set("u_invViewProj", glm::inverse(cam.projection * cam.view));
+        water_.Set("u_camPos", cam.position);
+        water_.Set("u_lightDir", f.light.hasDirectional ? f.light.direction : glm::vec3(0, -1, 0));
+        water_.Set("u_fogColor", f.settings.fogColor);
+        water_.Set("u_fogColorTop", f.settings.fogColorTop);
+        water_.Set("u_time", static_cast<float>(f.time));
+        glBindVertexArray(emptyVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glDepthMask(GL_TRUE);
+    }
+
+    void SetMaterial(const Material& m, const std::shared_ptr<const UiImage>& tex, int mode) {
+        scene_.Set("u_mode", mode);
+        scene_.Set("u_color", m.color());
+        scene_.Set("u_emission", m.GetColor("_Emission", glm::vec4(0)));
+        scene_.Set("u_tiling", m.GetFloat("_Tiling", 1.0f));
+        scene_.Set("u_grain", m.GetFloat("_Grain", 0.0f));
+        GLuint t = tex ? TextureFor(*tex) : 0;
+        scene_.Set("u_hasTex", t != 0 ? 1 : 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, t);
+    }
+
+    void DrawItemNow(const DrawItem& it) {
+        GpuMesh& g = MeshFor(it.mesh);
+        int mode = 0;
+        switch (it.material->shader) {
+            case ShaderKind::Lit:
+                mode = 0;
+                break;
+            case ShaderKind::Unlit:
+                mode = 1;
+                break;
+            case ShaderKind::Additive:
+                mode = 2;
+                break;
+            case ShaderKind::NightVision:
+                mode = 3;
+                break;
+        }
+        SetMaterial(*it.material, it.texture, mode);
+        scene_.Set("u_model", it.model);
+        scene_.Set("u_normalMat", glm::mat3(glm::transpose(glm::inverse(it.model))));
+        glBindVertexArray(g.vao);
+        glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
+    }
+
+    void DrawStream(const std::vector<Vertex>& verts) {
+        if (verts.empty())
+            return;
+        scene_.Set("u_model", glm::mat4(1.0f));
+        scene_.Set("u_normalMat", glm::mat3(1.0f));
+        scene_.Set("u_hasTex", 0);
+        scene_.Set("u_emission", glm::vec4(0));
+        scene_.Set("u_tiling", 1.0f);
+        glBindVertexArray(streamVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(Vertex)), verts.data(),
+                     GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts.size()));
+    }
+
+    void DrawLine(const LineItem& l, const CameraView& cam, int mode) {
+        std::vector<Vertex> v;
+        const size_t n = l.points.size();
+        std::vector<glm::vec3> sides(n);
+        for (size_t i = 0; i < n; ++i) {
+            glm::vec3 d = i + 1 < n ? l.points[i + 1] - l.points[i] : l.points[i] - l.points[i - 1];
+            glm::vec3 toCam = cam.position - l.points[i];
+            glm::vec3 s = glm::cross(d, toCam);
+            float len = glm::length(s);
+            sides[i] = len > 1e-8f ? s / len * (l.width * 0.5f) : glm::vec3(0);
+        }
+        for (size_t i = 0; i + 1 < n; ++i) {
+            glm::vec3 a0 = l.points[i] - sides[i], a1 = l.points[i] + sides[i];
+            glm::vec3 b0 = l.points[i + 1] - sides[i + 1], b1 = l.points[i + 1] + sides[i + 1];
+            glm::vec3 nrm = glm::normalize(cam.position - l.points[i] + glm::vec3(0, 1e-6f, 0));
+            for (glm::vec3 p : {a0, a1, b1, a0, b1, b0})
+                v.push_back({p, nrm, glm::vec4(1), {0, 0}});
+        }
+        Material m;
+        m.SetMainColor(l.color);
+        SetMaterial(m, nullptr, mode == 2 ? 2 : 1);
+        DrawStream(v);
+    }
+
+    void DrawBillboards(const BillboardBatch& b, const CameraView& cam) {
+        glm::vec3 right{cam.view[0][0], cam.view[1][0], cam.view[2][0]};
+        glm::vec3 up{cam.view[0][1], cam.view[1][1], cam.view[2][1]};
+        std::vector<Vertex> v;
+        v.reserve(b.billboards.size() * 6);
+        for (const Billboard& p : b.billboards) {
+            float c = std::cos(p.rotation) * p.size * 0.5f;
+            float s = std::sin(p.rotation) * p.size * 0.5f;
+            glm::vec3 r = right * c + up * s;
+            glm::vec3 u = up * c - right * s;
+            Vertex q[4] = {{p.position - r - u, -glm::vec3(cam.view[2]), p.color, {0, 0}},
+                           {p.position + r - u, -glm::vec3(cam.view[2]), p.color, {1, 0}},
+                           {p.position + r + u, -glm::vec3(cam.view[2]), p.color, {1, 1}},
+                           {p.position - r + u, -glm::vec3(cam.view[2]), p.color, {0, 1}}};
+            for (int i : {0, 1, 2, 0, 2, 3})
+                v.push_back(q[i]);
+        }
+        Material m;
+        SetMaterial(m, nullptr, 4);
+        DrawStream(v);
+    }
+
+    void DrawEffect(const FrameData& f, const CameraView& cam, Target& target, const PostEffectSettings& e) {
+        scratch_.Resize(target.size);
+        glDisable(GL_SCISSOR_TEST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, target.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scratch_.fbo);
+        glBlitFramebuffer(0, 0, target.size.x, target.size.y, 0, 0, target.size.x, target.size.y,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+        glEnable(GL_SCISSOR_TEST);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        effect_.Use();
+        effect_.Set("u_src", 0);
+        effect_.Set("u_rect", glm::vec4(cam.viewport));
+        effect_.Set("u_srcSize", glm::vec2(target.size));
+        effect_.Set("u_tint", e.tint);
+        effect_.Set("u_brightness", e.brightness);
+        effect_.Set("u_noise", e.noise);
+        effect_.Set("u_scan", e.scanLines);
+        effect_.Set("u_lines", e.scanLineCount * 0.5f);
+        effect_.Set("u_vignette", e.vignette);
+        effect_.Set("u_balance", e.whiteBalance);
+        effect_.Set("u_time", static_cast<float>(f.time));
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, scratch_.color);
+        glBindVertexArray(emptyVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glEnable(GL_DEPTH_TEST);
+    }
+
+    void DrawUi(const FrameData& f, const UiDrawList& list) {
+        if (list.quads.empty())
+            return;
+        glBindFramebuffer(GL_FRAMEBUFFER, screen_.fbo);
+        glViewport(0, 0, f.screen.x, f.screen.y);
+        glDisable(GL_DEPTH_TEST);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        ui_.Use();
+        ui_.Set("u_screen", glm::vec2(f.screen));
+        ui_.Set("u_tex", 0);
+        glBindSampler(0, clampSampler_);
+        glBindVertexArray(uiVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+        std::vector<UiVertex> verts;
+        GLuint boundTex = 0;
+        bool clipped = false;
+        glm::vec4 clip{0};
+        auto flush = [&]() {
+            if (verts.empty())
+                return;
+            if (clipped) {
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(static_cast<GLint>(clip.x), static_cast<GLint>(clip.y),
+                          static_cast<GLsizei>(std::max(0.0f, clip.z - clip.x)),
+                          static_cast<GLsizei>(std::max(0.0f, clip.w - clip.y)));
+            } else {
+                glDisable(GL_SCISSOR_TEST);
+            }
+            ui_.Set("u_hasTex", boundTex != 0 ? 1 : 0);
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, boundTex);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(UiVertex)),
+                         verts.data(), GL_STREAM_DRAW);
+            glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts.size()));
+            verts.clear();
+        };
+        for (const UiQuad& q : list.quads) {
+            GLuint tex = 0;
+            bool flipV = false;
+            if (q.renderTexture != 0) {
+                auto it = renderTargets_.find(q.renderTexture);
+                tex = it != renderTargets_.end() ? it->second.color : 0;
+                flipV = true;  // render textures keep GL's bottom-up rows
+            } else if (q.image != nullptr) {
+                tex = TextureFor(*q.image);
+            }
+            if (tex != boundTex || q.clipped != clipped || (q.clipped && q.clip != clip)) {
+                flush();
+                boundTex = tex;
+                clipped = q.clipped;
+                clip = q.clip;
+            }
+            UiVertex c[4];
+            for (int i = 0; i < 4; ++i) {
+                glm::vec2 uv = q.uv[i];
+                if (flipV)
+                    uv.y = 1.0f - uv.y;
+                c[i] = {q.corners[i], uv, q.color};
+            }
+            for (int i : {0, 1, 2, 0, 2, 3})
+                verts.push_back(c[i]);
+        }
+        flush();
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_BLEND);
+        glBindSampler(0, 0);
+    }
+
+    GLuint TextureFor(const UiImage& image) {
+        if (image.width <= 0 || image.height <= 0 ||
+            image.rgba.size() < static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4) {
+            return 0;
+        }
+        GpuTexture& t = textures_[image.id];
+        if (t.id == 0 || t.version != image.version) {
+            if (t.id == 0)
+                glGenTextures(1, &t.id);
+            glBindTexture(GL_TEXTURE_2D, t.id);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         image.rgba.data());
+            glGenerateMipmap(GL_TEXTURE_2D);
+            t.version = image.version;
+        }
+        return t.id;
+    }
+
+    GpuMesh& MeshFor(const MeshPtr& mesh) {
+        GpuMesh& g = meshes_[mesh->id()];
+        if (g.vao == 0) {
+            glGenVertexArrays(1, &g.vao);
+            glGenBuffers(1, &g.vbo);
+            glGenBuffers(1, &g.ibo);
+            glBindVertexArray(g.vao);
+            glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->vertices.size() * sizeof(Vertex)),
+                         mesh->vertices.data(), GL_STATIC_DRAW);
+            SetupSceneAttributes();
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                         static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(uint32_t)),
+                         mesh->indices.data(), GL_STATIC_DRAW);
+            glBindVertexArray(0);
+            g.count = static_cast<GLsizei>(mesh->indices.size());
+            g.source = mesh;
+        }
+        return g;
+    }
+
+    static void FreeMesh(GpuMesh& g) {
+        glDeleteVertexArrays(1, &g.vao);
+        glDeleteBuffers(1, &g.vbo);
+        glDeleteBuffers(1, &g.ibo);
+    }
+
+    // Meshes nobody holds any more (a destroyed object's own mesh) give their buffers back.
+    void SweepMeshes() {
+        for (auto it = meshes_.begin(); it != meshes_.end();) {
+            if (it->second.source.expired()) {
+                FreeMesh(it->second);
+                it = meshes_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    Program scene_, water_, effect_, ui_;
+    GLuint emptyVao_ = 0, streamVao_ = 0, streamVbo_ = 0, uiVao_ = 0, uiVbo_ = 0;
+    GLuint repeatSampler_ = 0, clampSampler_ = 0;
+    Target screen_, scratch_;
+    std::unordered_map<uint32_t, Target> renderTargets_;
+    std::unordered_map<uint64_t, GpuMesh> meshes_;
+    std::unordered_map<uint32_t, GpuTexture> textures_;
+    uint64_t frameCount_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<IRenderBackend> MakeGlBackend() {
+    int version = epoxy_gl_version();
+    if (version < 33) {
+        log::Error("GL renderer: needs OpenGL 3.3 or newer, the context offers {}.{}; drawing nothing",
+                   version / 10, version % 10);
+        return nullptr;
+    }
+    log::Info("GL renderer: {} ({})", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+              reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    return std::make_unique<GlBackend>();
+}
+
+}  // namespace engine

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/render/MeshFactory.h"
+
+namespace engine {
+namespace {
+
+// Every index points at a vertex, every value is finite, normals are unit length.
+void ExpectWellFormed(const Mesh& m, const std::string& what) {
+    ASSERT_FALSE(m.vertices.empty()) << what;
+    ASSERT_FALSE(m.indices.empty()) << what;
+    EXPECT_EQ(m.indices.size() % 3, 0U) << what;
+    for (uint32_t i : m.indices) {
+        ASSERT_LT(i, m.vertices.size()) << what;
+    }
+    for (const Vertex& v : m.vertices) {
+        for (int k = 0; k < 3; ++k) {
+            ASSERT_TRUE(std::isfinite(v.position[k]) && std::isfinite(v.normal[k])) << what;
+        }
+        ASSERT_NEAR(glm::length(v.normal), 1.0f, 1e-3f) << what;
+        ASSERT_GE(v.color.a, 0.0f) << what;
+        ASSERT_LE(v.color.a, 1.0f) << what;
+    }
+}
+
+TEST(Meshes, PrimitiveCountsAndBounds) {
+    struct Case {
+        const char* name;
+        MeshPtr mesh;
+        size_t vertices;
+        size_t triangles;
+        glm::vec3 size;
+    } cases[] = {
+        {"Cube", meshes::Cube(), 24, 12, {1, 1, 1}},
+        {"Sphere", meshes::Sphere(24, 16), 25 * 17, 24 * 16 * 2, {1, 1, 1}},
+        {"Plane", meshes::Plane(10), 121, 200, {10, 0, 10}},
+        {"Quad", meshes::Quad(), 4, 2, {1, 1, 0}},
+        {"Cylinder", meshes::Cylinder(24), 2 * 25 + 2 * 26, 24 * 2 + 2 * 24, {1, 2, 1}},
+        {"Capsule", meshes::Capsule(24, 8), 2 * 9 * 25, 17 * 24 * 2, {1, 2, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectWellFormed(*c.mesh, c.name);
+        EXPECT_EQ(c.mesh->vertices.size(), c.vertices);
+        EXPECT_EQ(c.mesh->triangleCount(), c.triangles);
+        glm::vec3 size = c.mesh->bounds().size();
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NEAR(size[k], c.size[k], 1e-4f) << "axis " << k;
+        }
+        EXPECT_NEAR(glm::length(c.mesh->bounds().center()), 0.0f, 1e-4f) << "centred on the origin";
+    }
+}
+
+TEST(Meshes, CubeFacesPointOutwards) {
+    MeshPtr cube = meshes::Cube();
+    for (size_t i = 0; i < cube->indices.size(); i += 3) {
+        const Vertex& a = cube->vertices[cube->indices[i]];
+        const Vertex& b = cube->vertices[cube->indices[i + 1]];
+        const Vertex& c = cube->vertices[cube->indices[i + 2]];
+        glm::vec3 faceNormal = glm::cross(b.position - a.position, c.position - a.position);
+        EXPECT_GT(glm::dot(faceNormal, a.normal), 0)
+            << "triangle " << i / 3 << " winds the same way as the others";
+        EXPECT_GT(glm::dot(a.position, a.normal), 0) << "normal points away from the centre";
+    }
+}
+
+TEST(Meshes, EveryLibraryMeshIsWellFormedAndSizedForItsKind) {
+    // Creatures are about one unit long, nose at +z; scenery has its own scale.
+    for (const std::string& name : MeshLibrary::Names()) {
+        SCOPED_TRACE(name);
+        MeshPtr m = MeshLibrary::Instance().Get(name);
+        ASSERT_NE(m, nullptr);
+        ExpectWellFormed(*m, name);
+        Bounds b = m->bounds();
+        float longest = std::max({b.size().x, b.size().y, b.size().z});
+        if (name == "Seabed") {
+            EXPECT_NEAR(b.size().x, 160, 1e-3);
+            EXPECT_NEAR(b.size().z, 160, 1e-3);
+            EXPECT_LT(b.size().y, 10) << "gentle dunes, not mountains";
+        } else if (name == "Plane") {
+            EXPECT_NEAR(longest, 10, 1e-4);
+        } else if (name == "Kelp") {
+            EXPECT_GT(b.size().y, 2.5f) << "kelp stands tall";
+            EXPECT_NEAR(b.min.y, 0, 0.05f) << "grows from its origin";
+        } else {
+            EXPECT_GT(longest, 0.3f);
+            EXPECT_LT(longest, 2.5f);
+        }
+    }
+    for (const char* creature : {"Fish", "Shark", "Eel", "Squid"}) {
+        Bounds b = MeshLibrary::Instance().Get(creature)->bounds();
+        EXPECT_GT(b.size().z, b.size().x) << creature << " is longer than it is wide";
+    }
+}
+
+TEST(MeshLibrary, SharesByNameAndRecolours) {
+    MeshLibrary& lib = MeshLibrary::Instance();
+    EXPECT_EQ(lib.Get("Fish"), lib.Get("Fish"));
+    const glm::vec4 red{1, 0, 0, 1};
+    MeshPtr plain = lib.Get("Fish");
+    MeshPtr recoloured = lib.Get("Fish", {red, red, red});
+    ASSERT_NE(recoloured, nullptr);
+    EXPECT_NE(plain->id(), recoloured->id());
+    EXPECT_EQ(recoloured, lib.Get("Fish", {red, red, red}));
+    // With one colour for back, belly and pattern, body and fins wear it; only the eyes keep theirs.
+    auto redCount = [&](const Mesh& m) {
+        size_t n = 0;
+        for (const Vertex& v : m.vertices) {
+            if (glm::length(v.color - red) < 0.02f)
+                ++n;
+        }
+        return n;
+    };
+    EXPECT_GT(redCount(*recoloured), recoloured->vertices.size() * 4 / 10);
+    EXPECT_EQ(redCount(*plain), 0U);
+}
+
+TEST(MeshLibrary, SeedsPickVariations) {
+    MeshLibrary& lib = MeshLibrary::Instance();
+    MeshPtr a = lib.Get("Rock#1");
+    MeshPtr b = lib.Get("Rock#2");
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_NE(a->bounds().size(), b->bounds().size());
+    EXPECT_EQ(meshes::Rock(5)->vertices.size(), meshes::Rock(5)->vertices.size());
+    EXPECT_EQ(meshes::Rock(5)->bounds().max, meshes::Rock(5)->bounds().max)
+        << "a seed always gives the same rock";
+}
+
+TEST(MeshLibrary, BadNamesAreLoggedNotFatal) {
+    LogCapture capture;
+    EXPECT_EQ(MeshLibrary::Instance().Get("Dragon"), nullptr);
+    EXPECT_EQ(capture.Count(LogLevel::Error, "unknown mesh \"Dragon\""), 1);
+    MeshPtr rock = MeshLibrary::Instance().Get("Rock#abc");
+    EXPECT_NE(rock, nullptr) << "a bad seed falls back to seed 1";
+    EXPECT_EQ(capture.Count(LogLevel::Error, "Rock#abc"), 1);
+}
+
+}  // namespace
+}  // namespace engine

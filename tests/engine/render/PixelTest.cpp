@@ -1,0 +1,204 @@
+// Renders a small fixture scene offscreen with the GL backend and checks the
+// colours of known regions. Offscreen Mesa images are deterministic, so the
+// tolerances only absorb rounding.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/io/Environment.h"
+#include "engine/io/Resources.h"
+#include "engine/platform/WindowDriver.h"
+#include "engine/render/Billboard.h"
+#include "engine/render/NightVisionEffect.h"
+#include "engine/render/Renderer.h"
+
+// Mesa's software rasteriser keeps a few hundred bytes per context for the life of the
+// process. They are Mesa's, not ours: leak checks skip them. The drivers are kept loaded
+// so those allocations are attributed to them rather than to an unmapped address.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:swrast_dri.so\nleak:kms_swrast_dri.so\nleak:libEGL_mesa.so\nleak:libglapi.so\nleak:libLLVM-"
+           "15.so\n";
+}
+
+namespace engine {
+namespace {
+
+void KeepGlDriversLoaded() {
+    static const bool once = [] {
+        for (const char* lib :
+             {"libEGL_mesa.so.0", "libglapi.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
+              "/usr/lib/x86_64-linux-gnu/dri/kms_swrast_dri.so"}) {
+            dlopen(lib, RTLD_NOW | RTLD_NODELETE);  // absent on other machines: nothing to keep then
+        }
+        return true;
+    }();
+    (void)once;
+}
+
+// One glowing sprite, as a particle effect would hand the renderer.
+struct Spark : Component, IBillboardSource {
+    glm::vec3 at{0.0f};
+    void CollectBillboards(std::vector<Billboard>& out) const override {
+        out.push_back({at, 1.0f, 0, {1, 0.5f, 0, 1}});
+    }
+    int billboardLayer() const override { return 0; }
+};
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 180;
+
+struct Rgb {
+    int r, g, b;
+};
+
+class PixelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // No display in tests: Mesa's offscreen EGL path, unless the caller chose a driver.
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        KeepGlDriversLoaded();
+        log::SetPrinting(false);
+        resources_ = std::make_unique<Resources>(
+            world_, std::vector<std::filesystem::path>{REEF_TEST_FIXTURES "/render"});
+        world_.SetResources(resources_.get());
+        RegisterRenderTypes(world_.registry());
+        renderer_ = &world_.Service<Renderer>();
+        window_ = std::make_unique<WindowDriver>(world_);
+        WindowOptions options;
+        options.width = kWidth;
+        options.height = kHeight;
+        options.visibility = WindowVisibility::Hidden;
+        if (!window_->Open(options)) {
+            GTEST_SKIP()
+                << "no GL context can be made here (SDL_VIDEODRIVER=" << std::getenv("SDL_VIDEODRIVER")
+                << "); install Mesa's EGL/GL drivers (libegl-mesa0, libgl1-mesa-dri) to run the pixel test";
+        }
+        auto gl = MakeGlBackend();
+        if (!gl) {
+            GTEST_SKIP() << "the GL context is older than 3.3; the pixel test needs 3.3 core";
+        }
+        renderer_->SetBackend(std::move(gl));
+        ASSERT_TRUE(world_.scenes().LoadSceneNow("PixelScene"));
+    }
+
+    void TearDown() override {
+        if (renderer_ != nullptr) {
+            renderer_->SetBackend(nullptr);  // while the context still exists
+        }
+        window_.reset();
+        log::SetPrinting(true);
+    }
+
+    void Render() {
+        window_->RunFrame(0.02);
+        ASSERT_TRUE(renderer_->backend().ReadPixels(pixels_, width_, height_));
+        ASSERT_EQ(width_, kWidth);
+        ASSERT_EQ(height_, kHeight);
+    }
+
+    // x from the left, y from the bottom, as screen points are.
+    Rgb At(int x, int y) const {
+        size_t i =
+            (static_cast<size_t>(height_ - 1 - y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;
+        return {pixels_[i], pixels_[i + 1], pixels_[i + 2]};
+    }
+
+    static void ExpectNear(Rgb got, Rgb want, int tolerance, const char* what) {
+        EXPECT_NEAR(got.r, want.r, tolerance) << what;
+        EXPECT_NEAR(got.g, want.g, tolerance) << what;
+        EXPECT_NEAR(got.b, want.b, tolerance) << what;
+    }
+
+    static UiQuad Quad(glm::vec2 min, glm::vec2 max, glm::vec4 color) {
+        UiQuad q;
+        q.corners[0] = {min.x, min.y};
+        q.corners[1] = {max.x, min.y};
+        q.corners[2] = {max.x, max.y};
+        q.corners[3] = {min.x, max.y};
+        q.color = color;
+        return q;
+    }
+
+    World world_;
+    std::unique_ptr<Resources> resources_;
+    Renderer* renderer_ = nullptr;
+    std::unique_ptr<WindowDriver> window_;
+    std::vector<uint8_t> pixels_;
+    int width_ = 0;
+    int height_ = 0;
+};
+
+// The fog colour #2060A0.
+const Rgb kFog{0x20, 0x60, 0xA0};
+
+TEST_F(PixelTest, SceneRegionsAndInterfaceOnTopHaveTheirColours) {
+    UiDrawList& ui = renderer_->uiDrawList();
+    ui.quads.push_back(Quad({240, 120}, {300, 170}, {0, 1, 0, 1}));   // opaque green panel
+    ui.quads.push_back(Quad({20, 120}, {80, 170}, {0, 0, 1, 0.5f}));  // half-transparent blue over fog
+    ui.quads.push_back(Quad({150, 80}, {170, 100}, {1, 1, 1, 1}));    // white, over the red cube
+    UiQuad preview = Quad({10, 10}, {50, 50}, {1, 1, 1, 1});
+    preview.renderTexture = renderer_->RenderTextureId("Preview");
+    ui.quads.push_back(preview);
+    GameObject* spark = world_.CreateGameObject("spark");
+    spark->AddComponent<Spark>()->at = {1.5f, 1.0f, 5.0f};
+    Render();
+
+    // The cube 4 units ahead: red, barely fogged (exp2, density 0.05, ~3.5 units to its face).
+    const float d = 3.5f * 0.05f;
+    const float fog = 1.0f - std::exp(-d * d);
+    Rgb cube{static_cast<int>(std::lround(255 * (1 - fog) + kFog.r * fog)),
+             static_cast<int>(std::lround(kFog.g * fog)), static_cast<int>(std::lround(kFog.b * fog))};
+    ExpectNear(At(160, 110), cube, 3, "the red cube (the layer-8 cube in front of it is culled)");
+    // The white wall 150 units away is all fog.
+    ExpectNear(At(5, 175), kFog, 2, "fog at distance");
+    ExpectNear(At(315, 5), kFog, 2, "fog at distance, other corner");
+    // The trajectory 10 units ahead and 1.5 below: a green band across the view, lightly fogged.
+    for (int x : {40, 160, 290}) {
+        Rgb line = At(x, 67);
+        EXPECT_GT(line.g, 190) << "line at x " << x;
+        EXPECT_LT(line.r, 30) << "line at x " << x;
+    }
+    ExpectNear(At(40, 80), kFog, 2, "above the line is fog again");
+    // The additive sprite brightens the fog behind it; its soft edge fades to nothing.
+    Rgb glow = At(207, 121);
+    EXPECT_GT(glow.r, 240);
+    EXPECT_GT(glow.g, kFog.g + 60);
+    ExpectNear(At(207, 150), kFog, 2, "outside the sprite");
+    // Interface quads drawn after the 3D view.
+    ExpectNear(At(270, 145), {0, 255, 0}, 1, "opaque interface quad");
+    ExpectNear(At(50, 145), {kFog.r / 2, kFog.g / 2, (kFog.b + 255) / 2}, 2,
+               "half-transparent quad blends over the fog");
+    ExpectNear(At(160, 90), {255, 255, 255}, 1, "interface quad covers the cube");
+    ExpectNear(At(30, 30), {255, 255, 0}, 1, "render texture shown through an interface quad");
+}
+
+TEST_F(PixelTest, NightVisionTurnsTheViewGreenAndDarkensTheCorners) {
+    Render();
+    Rgb plainCentre = At(160, 110);
+    GameObject* camera = world_.Find("Camera");
+    ASSERT_NE(camera, nullptr);
+    camera->GetComponent<NightVisionEffect>()->SetEnabled(true);
+    Render();
+    Rgb centre = At(160, 110);
+    EXPECT_GT(centre.g, centre.r + 40) << "green tint over the red cube";
+    EXPECT_GT(centre.g, centre.b + 40);
+    EXPECT_NE(centre.r, plainCentre.r);
+    Rgb edge = At(160, 175);
+    Rgb corner = At(2, 177);
+    EXPECT_LT(corner.g, edge.g) << "the vignette darkens the corners more than the edge";
+}
+
+TEST_F(PixelTest, TheSameFrameRendersTheSamePixels) {
+    Render();
+    std::vector<uint8_t> first = pixels_;
+    Render();
+    EXPECT_EQ(first, pixels_);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,128 @@
+// The window driver turns SDL events into the game's input: the mouse is the
+// first touch with y measured from the bottom, quit and focus reach listeners.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/core/Log.h"
+#include "engine/platform/WindowDriver.h"
+
+namespace engine {
+namespace {
+
+class WindowDriverTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        log::SetPrinting(false);
+        driver_ = std::make_unique<WindowDriver>(world_);
+        WindowOptions options;
+        options.width = 320;
+        options.height = 180;
+        options.visibility = WindowVisibility::Hidden;
+        if (!driver_->Open(options)) {
+            GTEST_SKIP() << "no SDL window can be made here (SDL_VIDEODRIVER="
+                         << std::getenv("SDL_VIDEODRIVER") << ")";
+        }
+        window_ = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+    }
+    void TearDown() override {
+        driver_.reset();
+        log::SetPrinting(true);
+    }
+    void Push(SDL_Event e) {
+        e.button.windowID = window_;
+        SDL_PushEvent(&e);
+    }
+    void Mouse(Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x;
+            e.motion.y = y;
+            e.motion.windowID = window_;
+            SDL_PushEvent(&e);
+            return;
+        }
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = x;
+        e.button.y = y;
+        Push(e);
+    }
+
+    World world_;
+    std::unique_ptr<WindowDriver> driver_;
+    Uint32 window_ = 0;
+};
+
+TEST_F(WindowDriverTest, MouseIsTheFirstTouchWithYFromTheBottom) {
+    EXPECT_EQ(world_.screen().width, 320);
+    EXPECT_EQ(world_.screen().height, 180);
+    Mouse(SDL_MOUSEBUTTONDOWN, 100, 30);
+    world_.RunFrame(0.02);
+    Input& in = world_.input();
+    EXPECT_TRUE(in.GetMouseButtonDown(0));
+    EXPECT_EQ(in.mousePosition(), glm::vec2(100, 150)) << "30 from the top of 180 is 150 from the bottom";
+    EXPECT_EQ(in.touchCount(), 1);
+    Mouse(SDL_MOUSEMOTION, 120, 40);
+    world_.RunFrame(0.02);
+    EXPECT_TRUE(in.GetMouseButton(0));
+    EXPECT_EQ(in.mousePosition(), glm::vec2(120, 140));
+    Mouse(SDL_MOUSEBUTTONUP, 120, 40);
+    world_.RunFrame(0.02);
+    EXPECT_TRUE(in.GetMouseButtonUp(0));
+    EXPECT_FALSE(in.GetMouseButton(0));
+}
+
+TEST_F(WindowDriverTest, KeysTextQuitAndFocusReachTheGame) {
+    std::vector<AppEvent> heard;
+    int id = driver_->AddListener([&](AppEvent e) { heard.push_back(e); });
+    std::vector<std::string> typed;
+    driver_->SetTextListener([&](const std::string& text, const std::string& key) {
+        typed.push_back(key.empty() ? text : "<" + key + ">");
+    });
+
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_SPACE;
+    key.key.windowID = window_;
+    SDL_PushEvent(&key);
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    text.text.windowID = window_;
+    SDL_strlcpy(text.text.text, "鱼", sizeof text.text.text);
+    SDL_PushEvent(&text);
+    SDL_Event back{};
+    back.type = SDL_KEYDOWN;
+    back.key.keysym.sym = SDLK_BACKSPACE;
+    back.key.windowID = window_;
+    SDL_PushEvent(&back);
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    focus.window.windowID = window_;
+    SDL_PushEvent(&focus);
+    world_.RunFrame(0.02);
+    EXPECT_TRUE(world_.input().GetKeyDown("space"));
+    EXPECT_EQ(typed, (std::vector<std::string>{"鱼", "<backspace>"}));
+    EXPECT_FALSE(world_.quitRequested());
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    world_.RunFrame(0.02);
+    EXPECT_TRUE(world_.quitRequested());
+    ASSERT_GE(heard.size(), 2U);
+    EXPECT_NE(std::find(heard.begin(), heard.end(), AppEvent::FocusLost), heard.end());
+    EXPECT_EQ(heard.back(), AppEvent::Quit);
+
+    driver_->RemoveListener(id);
+    SDL_PushEvent(&quit);
+    heard.clear();
+    world_.RunFrame(0.02);
+    EXPECT_TRUE(heard.empty()) << "a removed listener hears nothing";
+}
+
+}  // namespace
+}  // namespace engine
