@@ -14,6 +14,9 @@
 #include "src/save/SaveData.h"
 #include "src/save/SaveManager.h"
 #include "src/save/SaveSoundSettings.h"
+#include "src/services/LogServerManager.h"
+#include "src/services/tamiroADManager.h"
+#include "src/services/tamiroLogManager.h"
 
 namespace reef {
 
@@ -25,6 +28,9 @@ void RegisterGameTypes(engine::ComponentRegistry& registry) {
     registry.Add<changefount>("changefount");
     registry.Add<SaveManager>("SaveManager");
     registry.Add<RecyclePool>("RecyclePool");
+    registry.Add<LogServerManager>("LogServerManager");
+    registry.Add<tamiroLogManager>("tamiroLogManager");
+    registry.Add<tamiroADManager>("tamiroADManager");
     engine::RegisterParticleTypes(registry);
     engine::RegisterAudioTypes(registry);
     RegisterCreatureTypes(registry);
