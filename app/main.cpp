@@ -7,12 +7,15 @@
 
 #include <CLI/CLI.hpp>
 
+#include "engine/anim/AnimTypes.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/io/Environment.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Resources.h"
 #include "engine/io/Settings.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/platform/HeadlessDriver.h"
 #include "engine/platform/WindowDriver.h"
 #include "engine/render/RenderBackend.h"
@@ -102,7 +105,14 @@ int main(int argc, char** argv) {
     // Generated resources (clips baked at build time) sit beside the shipped ones.
     engine::Resources resources(world, {paths.assets, fs::path(REEF_GENERATED_ASSETS_DIR)});
     world.SetResources(&resources);
+    engine::RegisterPhysicsTypes(world.registry());
+    engine::RegisterAnimTypes(world.registry());
     reef::RegisterGameTypes(world.registry());
+    reef::InstallGameHooks();
+    // Named layers of the content ("fish" for the bowl's food sensors, the showcase and bowl cameras).
+    if (auto it = settings.values().find("layers"); it != settings.values().end()) {
+        engine::LayerMask::LoadLayerNames(*it, "settings key \"layers\"");
+    }
 
     engine::RegisterRenderTypes(world.registry());
     auto& renderer = world.Service<engine::Renderer>();
@@ -178,6 +188,36 @@ int main(int argc, char** argv) {
     } release{renderer};
 
     engine::HeadlessDriver driver(world);
+#if REEF_HAVE_UI
+    // After both drivers, so touches reach widgets in the frame they happen.
+    world.Service<engine::UiSystem>();
+    driver.clickWidget = engine::ClickWidget;
+#endif
+    if (window) {
+        window->AddListener([&world](engine::AppEvent e) {
+            switch (e) {
+                case engine::AppEvent::FocusGained:
+                    reef::DeliverApplicationNotice(world, reef::ApplicationNotice::FocusGained);
+                    break;
+                case engine::AppEvent::FocusLost:
+                    reef::DeliverApplicationNotice(world, reef::ApplicationNotice::FocusLost);
+                    break;
+                case engine::AppEvent::Paused:
+                    reef::DeliverApplicationNotice(world, reef::ApplicationNotice::Paused);
+                    break;
+                case engine::AppEvent::Resumed:
+                    reef::DeliverApplicationNotice(world, reef::ApplicationNotice::Resumed);
+                    break;
+                case engine::AppEvent::Quit:
+                    break;  // delivered once, below, however the run ends
+            }
+        });
+    }
+    // The save is written however the run ends.
+    struct QuitNotice {
+        engine::World& w;
+        ~QuitNotice() { reef::DeliverApplicationNotice(w, reef::ApplicationNotice::Quit); }
+    } quitNotice{world};
     if (!opt.script.empty() && !driver.LoadScript(opt.script)) {
         return 2;
     }

@@ -3,10 +3,19 @@
 // scene documents can name them.
 
 #include "engine/core/Registry.h"
+#include "engine/core/World.h"
 
 namespace reef {
 
 void RegisterGameTypes(engine::ComponentRegistry& registry);
+
+// What the platform tells the game about the application as a whole.
+enum class ApplicationNotice { FocusGained, FocusLost, Paused, Resumed, Quit };
+
+// Hands a platform notice to the managers that keep state across it: the
+// save manager saves on quit and focus changes, the event log client keeps
+// its online-time periods.
+void DeliverApplicationNotice(engine::World& world, ApplicationNotice notice);
 
 // Connects subsystems that must not include each other: the sound player and
 // the localisation read the player's choices from the save record.
