@@ -40,6 +40,10 @@ void KeepGlDriversLoaded() {
     (void)once;
 }
 
+// At start-up, for every test of this binary: CTest runs each test in a process of its own,
+// and the window tests make GL contexts too.
+[[maybe_unused]] const bool kGlDriversKept = (KeepGlDriversLoaded(), true);
+
 // One glowing sprite, as a particle effect would hand the renderer.
 struct Spark : Component, IBillboardSource {
     glm::vec3 at{0.0f};
