@@ -74,39 +74,39 @@ void Track::Add(long index, float value) {
     samples_[static_cast<size_t>(index)] += value;
 }
 
-void Track::Tone(double at, double seconds, const ToneSpec& spec) {
+void Track::Tone(double at, double seconds, const ToneSpec& shape) {
     const long start = std::lround(at * kRate);
     const long count = std::lround(seconds * kRate);
-    const float end = spec.freqEnd > 0 ? spec.freqEnd : spec.freq;
+    const float end = shape.freqEnd > 0 ? shape.freqEnd : shape.freq;
     double phase = 0;
     for (long i = 0; i < count; ++i) {
         double t = static_cast<double>(i) / kRate;
-        double f = spec.freq * std::pow(end / spec.freq, t / seconds);
-        if (spec.vibratoHz > 0) {
-            f *= 1 + spec.vibratoDepth * std::sin(2 * kPi * spec.vibratoHz * t);
+        double f = shape.freq * std::pow(end / shape.freq, t / seconds);
+        if (shape.vibratoHz > 0) {
+            f *= 1 + shape.vibratoDepth * std::sin(2 * kPi * shape.vibratoHz * t);
         }
         phase += f / kRate;
-        Add(start + i, spec.amp * Envelope(t, seconds, spec.attack, spec.decay) * Osc(spec.wave, phase));
+        Add(start + i, shape.amp * Envelope(t, seconds, shape.attack, shape.decay) * Osc(shape.wave, phase));
     }
 }
 
-void Track::Noise(double at, double seconds, const NoiseSpec& spec, Rng& rng) {
+void Track::Noise(double at, double seconds, const NoiseSpec& shape, Rng& rng) {
     const long start = std::lround(at * kRate);
     const long count = std::lround(seconds * kRate);
-    const float lpEnd = spec.lowpassEnd > 0 ? spec.lowpassEnd : spec.lowpass;
-    const float hpA = spec.highpass > 0 ? OnePoleCoefficient(spec.highpass) : 0;
+    const float lpEnd = shape.lowpassEnd > 0 ? shape.lowpassEnd : shape.lowpass;
+    const float hpA = shape.highpass > 0 ? OnePoleCoefficient(shape.highpass) : 0;
     float low = 0;
     float hpLow = 0;
     for (long i = 0; i < count; ++i) {
         double t = static_cast<double>(i) / kRate;
-        float cutoff = static_cast<float>(spec.lowpass * std::pow(lpEnd / spec.lowpass, t / seconds));
+        float cutoff = static_cast<float>(shape.lowpass * std::pow(lpEnd / shape.lowpass, t / seconds));
         low += OnePoleCoefficient(cutoff) * (rng.Bipolar() - low);
         float v = low;
         if (hpA > 0) {
             hpLow += hpA * (v - hpLow);
             v -= hpLow;
         }
-        Add(start + i, spec.amp * Envelope(t, seconds, spec.attack, spec.decay) * v);
+        Add(start + i, shape.amp * Envelope(t, seconds, shape.attack, shape.decay) * v);
     }
 }
 

@@ -52,8 +52,8 @@ public:
     // `wrap` makes a loop: what runs past the end continues at the start.
     explicit Track(double seconds, bool wrap = false);
 
-    void Tone(double at, double seconds, const ToneSpec& spec);
-    void Noise(double at, double seconds, const NoiseSpec& spec, Rng& rng);
+    void Tone(double at, double seconds, const ToneSpec& shape);
+    void Noise(double at, double seconds, const NoiseSpec& shape, Rng& rng);
     // Inharmonic or harmonic partials of a struck object, each decaying faster the higher it is.
     void Partials(double at, double seconds, float base, const std::vector<float>& ratios, float amp,
                   float decay);
