@@ -54,6 +54,17 @@ void MeshBuilder::AddTriangle(uint32_t a, uint32_t b, uint32_t c) {
     mesh_.indices.insert(mesh_.indices.end(), {a, b, c});
 }
 
+void MeshBuilder::AddGridTriangles(uint32_t first, int rows, int cols) {
+    const auto row = static_cast<uint32_t>(cols + 1);
+    for (uint32_t i = 0; i < static_cast<uint32_t>(rows); ++i) {
+        for (uint32_t j = 0; j < static_cast<uint32_t>(cols); ++j) {
+            uint32_t a = first + i * row + j;
+            AddTriangle(a, a + row, a + 1);
+            AddTriangle(a + 1, a + row, a + row + 1);
+        }
+    }
+}
+
 void MeshBuilder::AddFlatTriangle(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec4 color) {
     glm::vec3 n = glm::cross(b - a, c - a);
     float len = glm::length(n);

@@ -57,6 +57,9 @@ public:
                 glm::vec4 tint = glm::vec4(1.0f));
     uint32_t AddVertex(const Vertex& v);
     void AddTriangle(uint32_t a, uint32_t b, uint32_t c);
+    // Stitches a grid of (rows + 1) × (cols + 1) vertices, row by row from `first`, into two
+    // triangles per cell.
+    void AddGridTriangles(uint32_t first, int rows, int cols);
     // A flat two-sided-looking triangle with its own face normal.
     void AddFlatTriangle(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec4 color);
     Mesh& mesh() { return mesh_; }

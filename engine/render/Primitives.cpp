@@ -44,14 +44,7 @@ MeshPtr Sphere(int segments, int rings) {
                           static_cast<float>(i) / static_cast<float>(rings)}});
         }
     }
-    const auto row = static_cast<uint32_t>(segments + 1);
-    for (uint32_t i = 0; i < static_cast<uint32_t>(rings); ++i) {
-        for (uint32_t j = 0; j < static_cast<uint32_t>(segments); ++j) {
-            uint32_t a = i * row + j;
-            b.AddTriangle(a, a + row, a + 1);
-            b.AddTriangle(a + 1, a + row, a + row + 1);
-        }
-    }
+    b.AddGridTriangles(0, rings, segments);
     return b.Finish();
 }
 
@@ -64,14 +57,7 @@ MeshPtr Plane(int cells) {
             b.AddVertex({{(u - 0.5f) * 10.0f, 0, (v - 0.5f) * 10.0f}, {0, 1, 0}, glm::vec4(1), {u, v}});
         }
     }
-    const auto row = static_cast<uint32_t>(cells + 1);
-    for (uint32_t i = 0; i < static_cast<uint32_t>(cells); ++i) {
-        for (uint32_t j = 0; j < static_cast<uint32_t>(cells); ++j) {
-            uint32_t a = i * row + j;
-            b.AddTriangle(a, a + row, a + 1);
-            b.AddTriangle(a + 1, a + row, a + row + 1);
-        }
-    }
+    b.AddGridTriangles(0, cells, cells);
     return b.Finish();
 }
 

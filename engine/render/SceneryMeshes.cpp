@@ -124,14 +124,7 @@ MeshPtr Seabed(uint32_t seed, float size, int cells) {
             b.AddVertex({{x, height(x, z), z}, n, c, {u * size * 0.25f, v * size * 0.25f}});
         }
     }
-    const auto row = static_cast<uint32_t>(cells + 1);
-    for (uint32_t i = 0; i < static_cast<uint32_t>(cells); ++i) {
-        for (uint32_t j = 0; j < static_cast<uint32_t>(cells); ++j) {
-            uint32_t a = i * row + j;
-            b.AddTriangle(a, a + row, a + 1);
-            b.AddTriangle(a + 1, a + row, a + row + 1);
-        }
-    }
+    b.AddGridTriangles(0, cells, cells);
     return b.Finish();
 }
 
