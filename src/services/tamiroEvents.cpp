@@ -14,6 +14,15 @@ nlohmann::ordered_json Text(const OptText& value) {
     return value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json(nullptr);
 }
 
+// The four fields every placement record carries, in the order the records list them.
+void AddPlacementFields(nlohmann::ordered_json& j, const OptText& adType, const OptText& position,
+                        const OptText& positionType, const OptText& ritId) {
+    j["ad_type"] = Text(adType);
+    j["ad_position"] = Text(position);
+    j["ad_position_type"] = Text(positionType);
+    j["rit_id"] = Text(ritId);
+}
+
 }  // namespace
 
 const char* AdTypeName(adtype type) {
@@ -136,10 +145,7 @@ tamiro_game_button_show::tamiro_game_button_show(adtype type_) {
 
 nlohmann::ordered_json tamiro_game_button_show::ToJson() const {
     auto j = tamiro_event::ToJson();
-    j["ad_type"] = Text(ad_type);
-    j["ad_position"] = Text(ad_position);
-    j["ad_position_type"] = Text(ad_position_type);
-    j["rit_id"] = Text(rit_id);
+    AddPlacementFields(j, ad_type, ad_position, ad_position_type, rit_id);
     return j;
 }
 
@@ -150,10 +156,7 @@ tamiro_game_button_click::tamiro_game_button_click(adtype type_) {
 
 nlohmann::ordered_json tamiro_game_button_click::ToJson() const {
     auto j = tamiro_event::ToJson();
-    j["ad_type"] = Text(ad_type);
-    j["ad_position"] = Text(ad_position);
-    j["ad_position_type"] = Text(ad_position_type);
-    j["rit_id"] = Text(rit_id);
+    AddPlacementFields(j, ad_type, ad_position, ad_position_type, rit_id);
     return j;
 }
 
@@ -164,10 +167,7 @@ tamiro_game_show::tamiro_game_show(adtype type_) {
 
 nlohmann::ordered_json tamiro_game_show::ToJson() const {
     auto j = tamiro_event::ToJson();
-    j["ad_type"] = Text(ad_type);
-    j["ad_position"] = Text(ad_position);
-    j["ad_position_type"] = Text(ad_position_type);
-    j["rit_id"] = Text(rit_id);
+    AddPlacementFields(j, ad_type, ad_position, ad_position_type, rit_id);
     j["rit_scene"] = Text(rit_scene);
     j["rit_scene_describd"] = Text(rit_scene_describd);
     return j;
@@ -180,10 +180,7 @@ tamiro_game_show_end::tamiro_game_show_end(adtype type_, std::string result_) : 
 
 nlohmann::ordered_json tamiro_game_show_end::ToJson() const {
     auto j = tamiro_event::ToJson();
-    j["ad_type"] = Text(ad_type);
-    j["ad_position"] = Text(ad_position);
-    j["ad_position_type"] = Text(ad_position_type);
-    j["rit_id"] = Text(rit_id);
+    AddPlacementFields(j, ad_type, ad_position, ad_position_type, rit_id);
     j["result"] = Text(result);
     return j;
 }
