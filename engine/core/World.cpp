@@ -161,17 +161,19 @@ GameObject* World::CreateAsset(std::shared_ptr<const Json> document, const std::
     AddRoot(root, SceneSlot::Asset);
     root->resourcePath_ = resourcePath;
     root->sourceDocument_ = std::move(document);
-    // Templates never take part in the frame.
-    std::vector<GameObject*> stack{root};
-    while (!stack.empty()) {
-        GameObject* go = stack.back();
-        stack.pop_back();
-        go->building_ = false;
-        for (Transform* child : go->transform()->children()) {
-            stack.push_back(child->gameObject());
-        }
-    }
     return root;
+}
+
+GameObject* World::BuildCopy(GameObject* original) {
+    // A template from resources is built from its own document; anything else is written out first.
+    if (original->sourceDocument_) {
+        DocumentBuilder builder(*this, original->resourcePath_);
+        return builder.Build(*original->sourceDocument_, nullptr);
+    }
+    DocumentWriter writer;
+    Json document = writer.Write(original);
+    DocumentBuilder builder(*this, original->path(), &writer.externals());
+    return builder.Build(document, nullptr);
 }
 
 GameObject* World::Instantiate(GameObject* original, Transform* parent, bool worldPositionStays) {
@@ -179,18 +181,9 @@ GameObject* World::Instantiate(GameObject* original, Transform* parent, bool wor
         log::Error("Instantiate: the template is null");
         return nullptr;
     }
-    GameObject* copy = nullptr;
     glm::vec3 position = original->transform()->position();
     glm::quat rotation = original->transform()->rotation();
-    if (original->sourceDocument_) {
-        DocumentBuilder builder(*this, original->resourcePath_);
-        copy = builder.Build(*original->sourceDocument_, nullptr);
-    } else {
-        DocumentWriter writer;
-        Json document = writer.Write(original);
-        DocumentBuilder builder(*this, original->path(), &writer.externals());
-        copy = builder.Build(document, nullptr);
-    }
+    GameObject* copy = BuildCopy(original);
     if (copy == nullptr) {
         return nullptr;
     }
@@ -212,16 +205,7 @@ GameObject* World::Instantiate(GameObject* original, const glm::vec3& position, 
         log::Error("Instantiate: the template is null");
         return nullptr;
     }
-    GameObject* copy = nullptr;
-    if (original->sourceDocument_) {
-        DocumentBuilder builder(*this, original->resourcePath_);
-        copy = builder.Build(*original->sourceDocument_, nullptr);
-    } else {
-        DocumentWriter writer;
-        Json document = writer.Write(original);
-        DocumentBuilder builder(*this, original->path(), &writer.externals());
-        copy = builder.Build(document, nullptr);
-    }
+    GameObject* copy = BuildCopy(original);
     if (copy == nullptr) {
         return nullptr;
     }

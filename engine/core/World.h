@@ -161,6 +161,8 @@ private:
     friend class BuildScope;
 
     GameObject* NewObject(std::string name, Transform* parent, bool building);
+    // The copy's tree, built but not yet placed or activated.
+    GameObject* BuildCopy(GameObject* original);
     void AddRoot(GameObject* object, SceneSlot slot);
     void RemoveRoot(GameObject* object);
     void OnParentChanged(GameObject* object, Transform* oldParent);
