@@ -76,30 +76,15 @@ engine::AudioSource* AudioManager::TakeEffectSource() {
 }
 
 void AudioManager::PlaySound(AudioType sound, float pitch, bool loop) {
-    if (saveData().MuteEffect()) {
-        return;
-    }
-    auto clip = getaudio(sound);
-    if (!clip) {
-        engine::log::Warning("AudioManager: no clip for {}; the sound is skipped", AudioTypeName(sound));
-        return;
-    }
-    engine::AudioSource* source = TakeEffectSource();
-    if (source == nullptr) {
-        return;
-    }
-    source->SetClip(clip);
-    source->SetPitch(pitch);
-    source->SetVolume(saveData().EffectVolume());
-    source->SetLoop(loop);
-    source->Play();
-    Remember(source);
-    // One clip length of game time, looping or not: the pool gets it back then.
-    GameObjectPool::Instance()->CloseGameObjectDelay(source->gameObject(),
-                                                     static_cast<float>(clip->length()));
+    StartEffect(sound, pitch, loop, true);
 }
 
 engine::AudioSource* AudioManager::PlaySound_(AudioType sound, float pitch, bool close) {
+    return StartEffect(sound, pitch, std::nullopt, close);
+}
+
+engine::AudioSource* AudioManager::StartEffect(AudioType sound, float pitch, std::optional<bool> loop,
+                                               bool close) {
     if (saveData().MuteEffect()) {
         return nullptr;
     }
@@ -115,9 +100,13 @@ engine::AudioSource* AudioManager::PlaySound_(AudioType sound, float pitch, bool
     source->SetClip(clip);
     source->SetPitch(pitch);
     source->SetVolume(saveData().EffectVolume());
+    if (loop) {
+        source->SetLoop(*loop);
+    }
     source->Play();
     Remember(source);
     if (close) {
+        // One clip length of game time, looping or not: the pool gets it back then.
         GameObjectPool::Instance()->CloseGameObjectDelay(source->gameObject(),
                                                          static_cast<float>(clip->length()));
     }

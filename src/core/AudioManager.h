@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
@@ -44,6 +45,8 @@ public:
 
 private:
     engine::AudioSource* TakeEffectSource();
+    // Plays an effect on a pooled object; `loop` unset leaves the object's switch as it is.
+    engine::AudioSource* StartEffect(AudioType sound, float pitch, std::optional<bool> loop, bool close);
     void Remember(engine::AudioSource* source);
     engine::Routine PlayLater(std::shared_ptr<const engine::AudioClip> clip, double delay);
 
