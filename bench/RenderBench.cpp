@@ -1,10 +1,13 @@
 // The cost of a battle-like frame (the sea scene, 15 creatures, the gun and
-// 40 interface quads) against a frame that only clears, at 1280x720 with
-// the GL backend (SDL_VIDEODRIVER=offscreen when no display is named).
+// 40 interface widgets, each a panel with a line of text) against a frame that
+// only clears, at 1280x720 with the GL backend (SDL_VIDEODRIVER=offscreen when
+// no display is named). The target is a battle frame under 5x a clear-only one.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 
 #include "engine/core/GameObject.h"
@@ -57,7 +60,9 @@ struct RenderRig {
     }
 };
 
+// The plainest frame: clear and present, the view at full size so no upscale is paid for.
 void SetUpClearOnly(RenderRig& rig) {
+    rig.renderer->SetSceneScale(1.0f);
     engine::GameObject* cam = rig.world.CreateGameObject("cam");
     cam->AddComponent<engine::Camera>()->clearFlags = engine::CameraClearFlags::SolidColor;
 }
@@ -72,33 +77,56 @@ void SetUpBattle(RenderRig& rig) {
         copy->transform()->SetPosition({-4.0f + 2.5f * static_cast<float>(i - creatures), 4.5f, 9.0f});
     }
     engine::UiDrawList& ui = rig.renderer->uiDrawList();
-    static engine::UiImage panel = [] {
+    auto makeImage = [](int size, uint8_t value) {
         engine::UiImage img;
         img.id = engine::NextUiImageId();
-        img.width = img.height = 64;
-        img.rgba.assign(64 * 64 * 4, 200);
+        img.width = img.height = size;
+        img.rgba.assign(static_cast<size_t>(size) * static_cast<size_t>(size) * 4, value);
         img.version = 1;
         return img;
-    }();
-    for (int i = 0; i < 40; ++i) {
+    };
+    static engine::UiImage panel = makeImage(64, 200);
+    static engine::UiImage glyphs = makeImage(512, 255);  // stands in for a glyph atlas page
+    auto quad = [&](float x, float y, float w, float h, const engine::UiImage* image) {
         engine::UiQuad q;
+        q.corners[0] = {x, y};
+        q.corners[1] = {x + w, y};
+        q.corners[2] = {x + w, y + h};
+        q.corners[3] = {x, y + h};
+        q.color = {1, 1, 1, 0.8f};
+        q.image = image;
+        ui.quads.push_back(q);
+    };
+    // Each widget: its panel, then eight glyphs of its label, as the interface module emits them.
+    for (int i = 0; i < 40; ++i) {
         float x = static_cast<float>(i % 10) * 120 + 20;
         float y = static_cast<float>(i / 10) * 60 + 20;
-        q.corners[0] = {x, y};
-        q.corners[1] = {x + 100, y};
-        q.corners[2] = {x + 100, y + 40};
-        q.corners[3] = {x, y + 40};
-        q.color = {1, 1, 1, 0.8f};
-        q.image = i % 2 == 0 ? &panel : nullptr;
-        ui.quads.push_back(q);
+        quad(x, y, 100, 40, i % 2 == 0 ? &panel : nullptr);
+        for (int g = 0; g < 8; ++g)
+            quad(x + 6 + static_cast<float>(g) * 11, y + 12, 10, 16, &glyphs);
     }
 }
 
-double SecondsPerFrame(RenderRig& rig, int frames) {
+// CPU seconds of the whole process, the rasteriser's worker threads included: the work a frame
+// costs, which other load on the machine does not inflate the way it inflates wall time.
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+struct FrameCost {
+    double wall = 0;  // seconds per frame
+    double cpu = 0;   // process CPU seconds per frame
+};
+
+FrameCost CostPerFrame(RenderRig& rig, int frames) {
     auto start = std::chrono::steady_clock::now();
+    double cpu = ProcessCpuSeconds();
     for (int i = 0; i < frames; ++i)
         rig.Frame();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / frames;
+    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / frames,
+            (ProcessCpuSeconds() - cpu) / frames};
 }
 
 void BM_ClearOnlyFrame(benchmark::State& state) {
@@ -114,17 +142,18 @@ void BM_ClearOnlyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ClearOnlyFrame)->Unit(benchmark::kMillisecond);
 
-void BM_BattleFrame(benchmark::State& state) {
-    double clearSeconds = 0;
+// state.range(0): the 3D view's share of the screen in percent; 0 keeps the renderer's default.
+void BM_RenderBattleFrame(benchmark::State& state) {
+    FrameCost clear;
     {
-        RenderRig clear;
-        if (!clear.ok) {
+        RenderRig clearRig;
+        if (!clearRig.ok) {
             state.SkipWithError("no GL 3.3 context (install Mesa EGL, or set SDL_VIDEODRIVER)");
             return;
         }
-        SetUpClearOnly(clear);
-        SecondsPerFrame(clear, 10);  // warm up
-        clearSeconds = SecondsPerFrame(clear, 100);
+        SetUpClearOnly(clearRig);
+        CostPerFrame(clearRig, 10);  // warm up
+        clear = CostPerFrame(clearRig, 100);
     }
     RenderRig rig;
     if (!rig.ok) {
@@ -132,18 +161,27 @@ void BM_BattleFrame(benchmark::State& state) {
         return;
     }
     SetUpBattle(rig);
-    SecondsPerFrame(rig, 10);  // uploads, warm up
+    if (state.range(0) > 0)
+        rig.renderer->SetSceneScale(static_cast<float>(state.range(0)) / 100.0f);
+    CostPerFrame(rig, 10);  // uploads, warm up
     double battleSeconds = 0;
+    double battleCpu = 0;
     int64_t frames = 0;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
+        double cpu = ProcessCpuSeconds();
         rig.Frame();
+        battleCpu += ProcessCpuSeconds() - cpu;
         battleSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         ++frames;
     }
-    state.counters["clear_ms"] = clearSeconds * 1e3;
-    state.counters["ratio_to_clear"] =
-        frames > 0 && clearSeconds > 0 ? battleSeconds / static_cast<double>(frames) / clearSeconds : 0;
+    const double n = static_cast<double>(std::max<int64_t>(frames, 1));
+    state.counters["clear_ms"] = clear.wall * 1e3;
+    state.counters["ratio_to_clear"] = clear.wall > 0 ? battleSeconds / n / clear.wall : 0;
+    // The same comparison in CPU time of all threads: steadier on a busy machine.
+    state.counters["cpu_ms"] = battleCpu / n * 1e3;
+    state.counters["clear_cpu_ms"] = clear.cpu * 1e3;
+    state.counters["cpu_ratio_to_clear"] = clear.cpu > 0 ? battleCpu / n / clear.cpu : 0;
     engine::FrameData frame;
     rig.renderer->BuildFrame(frame);
     double triangles = 0;
@@ -153,6 +191,8 @@ void BM_BattleFrame(benchmark::State& state) {
     state.counters["draw_items"] = static_cast<double>(frame.items.size());
     state.counters["triangles"] = triangles;
 }
-BENCHMARK(BM_BattleFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderBattleFrame)->Arg(0)->Unit(benchmark::kMillisecond);
+// The same frame with the 3D view at full, three-quarter and half size, for comparison.
+BENCHMARK(BM_RenderBattleFrame)->Arg(100)->Arg(75)->Arg(50)->Unit(benchmark::kMillisecond);
 
 }  // namespace

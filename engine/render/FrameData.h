@@ -66,6 +66,9 @@ struct LightState {
 
 struct FrameData {
     glm::ivec2 screen{1280, 720};
+    // Share of the screen's width and height the cameras that draw to the screen are shaded at
+    // (0.25..1); the backend scales their picture up before the interface goes on at full size.
+    float sceneScale = 1.0f;
     double time = 0;  // unscaled seconds, for noise and caustics
     std::vector<CameraView> cameras;
     std::vector<DrawItem> items;

@@ -32,6 +32,10 @@ public:
     std::string name;
     std::vector<Vertex> vertices;
     std::vector<uint32_t> indices;  // triangles, three per face
+    // True for meshes that are closed or only ever seen from their front (rocks, the seabed): the
+    // backend skips their triangles that face away. Their faces must then wind so that
+    // (b - a) x (c - a) points along the outside normal. Sheets (fins, leaves) keep it false.
+    bool cullBackFaces = false;
 
     // Unique for the life of the process: what a backend caches uploads by.
     uint64_t id() const { return id_; }

@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/render/ContentMeshes.h"
 #include "engine/render/MeshFactory.h"
 #include "engine/render/MeshShapes.h"
 
@@ -163,7 +164,13 @@ const std::vector<std::string>& MeshLibrary::Names() {
     static const std::vector<std::string> names = {
         "Cube",      "Sphere", "Plane", "Quad",   "Cylinder", "Capsule", "Fish", "Shark", "Ray", "Eel",
         "Jellyfish", "Turtle", "Squid", "Puffer", "Rock",     "Seabed",  "Kelp", "Coral", "Gun"};
-    return names;
+    static const std::vector<std::string> all = [] {
+        std::vector<std::string> list = names;
+        const std::vector<std::string>& extra = meshes::ContentMeshNames();
+        list.insert(list.end(), extra.begin(), extra.end());
+        return list;
+    }();
+    return all;
 }
 
 MeshPtr MeshLibrary::Get(std::string_view name, const std::vector<glm::vec4>& palette) {
@@ -237,10 +244,13 @@ MeshPtr MeshLibrary::Get(std::string_view name, const std::vector<glm::vec4>& pa
         mesh = meshes::Coral(seed);
     else if (base == "Gun")
         mesh = meshes::Gun();
+    else
+        mesh = meshes::ContentMesh(base, pal);
     if (!mesh) {
         log::Error(
             "unknown mesh \"{}\" (known: Cube, Sphere, Plane, Quad, Cylinder, Capsule, Fish, Shark, Ray, "
-            "Eel, Jellyfish, Turtle, Squid, Puffer, Rock, Seabed, Kelp, Coral, Gun)",
+            "Eel, Jellyfish, Turtle, Squid, Puffer, Rock, Seabed, Kelp, Coral, Gun, Sunfish, Nautilus, "
+            "Hammerhead, Swordfish and the Bullet_ models)",
             name);
     }
     cache_.emplace(key, mesh);

@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -59,8 +60,27 @@ std::shared_ptr<const UiImage> Renderer::Texture(const std::string& path) {
     return image;
 }
 
+void Renderer::SetSceneScale(float scale) {
+    if (!(scale >= 0.25f && scale <= 1.0f)) {  // also NaN
+        float clamped = std::isfinite(scale) ? std::clamp(scale, 0.25f, 1.0f) : kDefaultSceneScale;
+        log::Warning("render.sceneScale {} is outside 0.25..1; using {}", scale, clamped);
+        scale = clamped;
+    }
+    sceneScale_ = scale;
+}
+
 void Renderer::BuildFrame(FrameData& f) {
+    if (!sceneScaleFromSettings_) {
+        if (Environment* env = world_.FindService<Environment>()) {
+            sceneScaleFromSettings_ = true;
+            if (env->settings.Has("render.sceneScale")) {
+                SetSceneScale(
+                    static_cast<float>(env->settings.GetDouble("render.sceneScale", kDefaultSceneScale)));
+            }
+        }
+    }
     f.screen = {std::max(1, world_.screen().width), std::max(1, world_.screen().height)};
+    f.sceneScale = sceneScale_;
     f.time = world_.time().unscaledTime;
     f.settings = settings_;
     f.ui = &ui_;

@@ -30,6 +30,12 @@ public:
     IRenderBackend& backend() { return *backend_; }
 
     RenderSettings& settings() { return settings_; }
+    // Share of the screen's width and height the 3D view is shaded at, from the setting
+    // "render.sceneScale" when the world has an Environment, else kDefaultSceneScale.
+    // The interface is always drawn at full size. Clamped to 0.25..1.
+    static constexpr float kDefaultSceneScale = 0.75f;
+    float sceneScale() const { return sceneScale_; }
+    void SetSceneScale(float scale);
     // Filled by the interface module before the render phase; drawn after every camera, as it stands.
     UiDrawList& uiDrawList() { return ui_; }
     // Refills the draw list at the start of each render phase (the interface module's
@@ -55,6 +61,8 @@ private:
     RenderSettings settings_;
     UiDrawList ui_;
     std::function<void(UiDrawList&)> uiSource_;
+    float sceneScale_ = kDefaultSceneScale;
+    bool sceneScaleFromSettings_ = false;  // read once, the first frame a world has an Environment
     FrameData frame_;
     std::map<std::string, uint32_t, std::less<>> renderTextures_;
     std::map<std::string, std::shared_ptr<const UiImage>, std::less<>> textures_;

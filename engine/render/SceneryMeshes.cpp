@@ -92,6 +92,7 @@ MeshPtr Rock(uint32_t seed) {
         v.color = c;
     }
     b.Append(m);
+    b.mesh().cullBackFaces = true;
     return b.Finish();
 }
 
@@ -125,6 +126,7 @@ MeshPtr Seabed(uint32_t seed, float size, int cells) {
         }
     }
     b.AddGridTriangles(0, cells, cells);
+    b.mesh().cullBackFaces = true;  // only ever seen from above
     return b.Finish();
 }
 

@@ -79,6 +79,8 @@ void Image::Populate(UiDrawContext& ctx, std::vector<UiQuad>& out) {
                   (type == Type::Simple && s != nullptr && s->generated && s->border != glm::vec4(0.0f));
     if (type == Type::Filled) {
         PopulateFilled(s, lo, hi, c, out);
+    } else if (type == Type::Tiled && s != nullptr && s->size.x > 0 && s->size.y > 0) {
+        PopulateTiled(*s, lo, hi, c, out);
     } else if (sliced && s != nullptr && s->border != glm::vec4(0.0f)) {
         PopulateSliced(*s, lo, hi, c, out);
     } else {
@@ -112,6 +114,29 @@ void Image::PopulateSliced(const Sprite& s, glm::vec2 lo, glm::vec2 hi, glm::vec
             }
             out.push_back(MakeQuad({xs[i], ys[j]}, {xs[i + 1], ys[j + 1]},
                                    {us[i], vs[j], us[i + 1], vs[j + 1]}, c, s.image));
+        }
+    }
+}
+
+void Image::PopulateTiled(const Sprite& s, glm::vec2 lo, glm::vec2 hi, glm::vec4 c,
+                          std::vector<UiQuad>& out) const {
+    // The sprite repeats at its own size from the bottom-left corner; the last row and column
+    // show only the part of a tile that fits. A sprite tiny against its rect would make
+    // thousands of quads, so past kMaxTiles a side the tiles grow instead.
+    constexpr float kMaxTiles = 64.0f;
+    const glm::vec2 size = hi - lo;
+    if (size.x <= 0 || size.y <= 0) {
+        return;
+    }
+    glm::vec2 tile = glm::max(s.size, size / kMaxTiles);
+    const glm::vec4 uv = s.uv;
+    for (float y = lo.y; y < hi.y - 1e-3f; y += tile.y) {
+        const float y1 = std::min(y + tile.y, hi.y);
+        const float v1 = uv.y + (uv.w - uv.y) * (y1 - y) / tile.y;
+        for (float x = lo.x; x < hi.x - 1e-3f; x += tile.x) {
+            const float x1 = std::min(x + tile.x, hi.x);
+            const float u1 = uv.x + (uv.z - uv.x) * (x1 - x) / tile.x;
+            out.push_back(MakeQuad({x, y}, {x1, y1}, {uv.x, uv.y, u1, v1}, c, s.image));
         }
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A coloured picture in a rect: a sprite (texture file or generated shape) or
-// plain colour, drawn whole, nine-sliced, or partly filled (bars, timer rings).
+// plain colour, drawn whole, nine-sliced, tiled at the sprite's size, or partly
+// filled (bars, timer rings).
 
 #include <string>
 
@@ -39,6 +40,8 @@ public:
 private:
     void PopulateSliced(const Sprite& s, glm::vec2 lo, glm::vec2 hi, glm::vec4 c,
                         std::vector<UiQuad>& out) const;
+    void PopulateTiled(const Sprite& s, glm::vec2 lo, glm::vec2 hi, glm::vec4 c,
+                       std::vector<UiQuad>& out) const;
     void PopulateFilled(const Sprite* s, glm::vec2 lo, glm::vec2 hi, glm::vec4 c,
                         std::vector<UiQuad>& out) const;
     void PopulateRadial(const Sprite* s, glm::vec2 lo, glm::vec2 hi, glm::vec4 c,

@@ -10,6 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/render/RenderMath.h"
 #include "engine/render/gl/GlResources.h"
 #include "engine/render/gl/GlShaders.h"
 
@@ -50,6 +51,9 @@ public:
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
                               reinterpret_cast<void*>(offsetof(UiVertex, color)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                              reinterpret_cast<void*>(offsetof(UiVertex, textured)));
         glBindVertexArray(0);
         glGenSamplers(1, &repeatSampler_);
         glSamplerParameteri(repeatSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
@@ -71,6 +75,7 @@ public:
         for (auto& [id, t] : renderTargets_)
             t.Destroy();
         screen_.Destroy();
+        sceneBuffer_.Destroy();
         scratch_.Destroy();
         scene_.Destroy();
         water_.Destroy();
@@ -89,8 +94,20 @@ public:
     void Render(const FrameData& frame) override {
         ++frameCount_;
         screen_.Resize(frame.screen);
-        glBindFramebuffer(GL_FRAMEBUFFER, screen_.fbo);
-        glViewport(0, 0, frame.screen.x, frame.screen.y);
+        // Shading every pixel of the 3D view is most of a frame's cost on a software rasteriser;
+        // the view is drawn smaller and scaled up smoothly, the interface stays sharp on top.
+        glm::ivec2 sceneSize = glm::max(
+            glm::ivec2(glm::round(glm::vec2(frame.screen) * std::clamp(frame.sceneScale, 0.25f, 1.0f))),
+            glm::ivec2(1));
+        const bool scaled = sceneSize != frame.screen;
+        if (scaled) {
+            sceneBuffer_.Resize(sceneSize);
+        } else {
+            sceneBuffer_.Destroy();
+        }
+        sceneTarget_ = scaled ? &sceneBuffer_ : &screen_;
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget_->fbo);
+        glViewport(0, 0, sceneSize.x, sceneSize.y);
         glDisable(GL_SCISSOR_TEST);
         glClearColor(0, 0, 0, 1);
         glClearDepth(1.0);
@@ -98,6 +115,12 @@ public:
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         for (const CameraView& cam : frame.cameras) {
             DrawCamera(frame, cam);
+        }
+        if (scaled) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneBuffer_.fbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, screen_.fbo);
+            glBlitFramebuffer(0, 0, sceneSize.x, sceneSize.y, 0, 0, frame.screen.x, frame.screen.y,
+                              GL_COLOR_BUFFER_BIT, GL_LINEAR);
         }
         if (frame.ui != nullptr) {
             DrawUi(frame, *frame.ui);
@@ -138,7 +161,7 @@ public:
 private:
     Target& TargetFor(const CameraView& cam) {
         if (cam.target == 0)
-            return screen_;
+            return *sceneTarget_;
         Target& t = renderTargets_[cam.target];
         if (t.fbo == 0 || t.size != cam.targetSize) {
             t.Resize(cam.targetSize);
@@ -170,11 +193,23 @@ private:
         scene_.Set("u_tex", 0);
     }
 
+    // A screen camera's viewport in the pixels of the (possibly smaller) scene buffer.
+    glm::ivec4 ViewportIn(const Target& target, const CameraView& cam, glm::ivec2 screen) const {
+        if (cam.target != 0 || target.size == screen)
+            return cam.viewport;
+        glm::vec2 k = glm::vec2(target.size) / glm::vec2(screen);
+        glm::ivec2 lo = glm::ivec2(glm::round(glm::vec2(cam.viewport.x, cam.viewport.y) * k));
+        glm::ivec2 hi = glm::ivec2(
+            glm::round(glm::vec2(cam.viewport.x + cam.viewport.z, cam.viewport.y + cam.viewport.w) * k));
+        return {lo, glm::max(hi - lo, glm::ivec2(1))};
+    }
+
     void DrawCamera(const FrameData& f, const CameraView& cam) {
         Target& target = TargetFor(cam);
+        const glm::ivec4 vp = ViewportIn(target, cam, f.screen);
         glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
-        glViewport(cam.viewport.x, cam.viewport.y, cam.viewport.z, cam.viewport.w);
-        glScissor(cam.viewport.x, cam.viewport.y, cam.viewport.z, cam.viewport.w);
+        glViewport(vp.x, vp.y, vp.z, vp.w);
+        glScissor(vp.x, vp.y, vp.z, vp.w);
         glEnable(GL_SCISSOR_TEST);
         glDepthMask(GL_TRUE);
         switch (cam.clearFlags) {
@@ -193,8 +228,12 @@ private:
         }
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
-        glDisable(GL_CULL_FACE);  // fins and leaves are single sheets
+        // Fins and leaves are single sheets seen from both sides; only meshes that say so are culled.
+        glDisable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        cullOn_ = false;
         SetFrameUniforms(f, cam);
+        viewProj_ = cam.projection * cam.view;
         glBindSampler(0, repeatSampler_);
 
         // Opaque front to back (hidden pixels are rejected before shading), the water behind them,
@@ -258,9 +297,10 @@ private:
         }
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
+        SetCull(false);
         glBindSampler(0, 0);
         for (const PostEffectSettings& e : cam.effects) {
-            DrawEffect(f, cam, target, e);
+            DrawEffect(f, vp, target, e);
         }
         glDisable(GL_SCISSOR_TEST);
         glDisable(GL_DEPTH_TEST);
@@ -271,6 +311,7 @@ private:
     }
 
     void DrawWater(const FrameData& f, const CameraView& cam) {
+        SetCull(false);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
@@ -317,15 +358,58 @@ private:
                 break;
         }
         SetMaterial(*it.material, it.texture, mode);
+        SetCull(it.mesh->cullBackFaces);
+        if (cullOn_) {
+            // The view and projection are left-handed, so outward faces wind clockwise on screen;
+            // a mirroring transform turns them the other way.
+            glFrontFace(glm::determinant(glm::mat3(it.model)) < 0.0f ? GL_CCW : GL_CW);
+        }
         scene_.Set("u_model", it.model);
         scene_.Set("u_normalMat", glm::mat3(glm::transpose(glm::inverse(it.model))));
         glBindVertexArray(g.vao);
-        glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
+        if (g.chunks.empty()) {
+            glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
+            return;
+        }
+        // Neighbouring patches in view are drawn as one range.
+        const float scale =
+            std::max({glm::length(glm::vec3(it.model[0])), glm::length(glm::vec3(it.model[1])),
+                      glm::length(glm::vec3(it.model[2]))});
+        uint32_t runFirst = 0;
+        uint32_t runCount = 0;
+        auto flush = [&] {
+            if (runCount > 0)
+                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(runCount), GL_UNSIGNED_INT,
+                               reinterpret_cast<void*>(static_cast<uintptr_t>(runFirst) * sizeof(uint32_t)));
+            runCount = 0;
+        };
+        for (const MeshChunk& c : g.chunks) {
+            glm::vec3 centre = glm::vec3(it.model * glm::vec4(c.centre, 1.0f));
+            if (!SphereInFrustum(viewProj_, centre, c.radius * scale)) {
+                flush();
+                continue;
+            }
+            if (runCount == 0)
+                runFirst = c.firstIndex;
+            runCount += c.indexCount;
+        }
+        flush();
+    }
+
+    void SetCull(bool on) {
+        if (on == cullOn_)
+            return;
+        cullOn_ = on;
+        if (on)
+            glEnable(GL_CULL_FACE);
+        else
+            glDisable(GL_CULL_FACE);
     }
 
     void DrawStream(const std::vector<Vertex>& verts) {
         if (verts.empty())
             return;
+        SetCull(false);
         scene_.Set("u_model", glm::mat4(1.0f));
         scene_.Set("u_normalMat", glm::mat3(1.0f));
         scene_.Set("u_hasTex", 0);
@@ -384,7 +468,7 @@ private:
         DrawStream(v);
     }
 
-    void DrawEffect(const FrameData& f, const CameraView& cam, Target& target, const PostEffectSettings& e) {
+    void DrawEffect(const FrameData& f, glm::ivec4 viewport, Target& target, const PostEffectSettings& e) {
         scratch_.Resize(target.size);
         glDisable(GL_SCISSOR_TEST);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, target.fbo);
@@ -397,7 +481,7 @@ private:
         glDisable(GL_BLEND);
         effect_.Use();
         effect_.Set("u_src", 0);
-        effect_.Set("u_rect", glm::vec4(cam.viewport));
+        effect_.Set("u_rect", glm::vec4(viewport));
         effect_.Set("u_srcSize", glm::vec2(target.size));
         effect_.Set("u_tint", e.tint);
         effect_.Set("u_brightness", e.brightness);
@@ -414,9 +498,45 @@ private:
         glEnable(GL_DEPTH_TEST);
     }
 
+    // One upload of every quad, then one draw per run of quads that share a texture and a clip.
+    // Plain-colour quads say so in their vertices, so they join whatever run they fall in.
     void DrawUi(const FrameData& f, const UiDrawList& list) {
         if (list.quads.empty())
             return;
+        using Run = UiRun;
+        uiVerts_.clear();
+        uiRuns_.clear();
+        uiVerts_.reserve(list.quads.size() * 6);
+        for (const UiQuad& q : list.quads) {
+            GLuint tex = 0;
+            bool flipV = false;
+            if (q.renderTexture != 0) {
+                auto it = renderTargets_.find(q.renderTexture);
+                tex = it != renderTargets_.end() ? it->second.color : 0;
+                flipV = true;  // render textures keep GL's bottom-up rows
+            } else if (q.image != nullptr) {
+                tex = TextureFor(*q.image);
+            }
+            const bool fresh = uiRuns_.empty();
+            const Run* last = fresh ? nullptr : &uiRuns_.back();
+            const bool sameClip =
+                !fresh && last->clipped == q.clipped && (!q.clipped || last->clip == q.clip);
+            if (fresh || !sameClip || (tex != 0 && last->tex != 0 && last->tex != tex)) {
+                uiRuns_.push_back({static_cast<GLint>(uiVerts_.size()), tex, q.clipped, q.clip});
+            } else if (tex != 0) {
+                uiRuns_.back().tex = tex;  // a run of plain quads takes the first texture that joins it
+            }
+            UiVertex c[4];
+            for (int i = 0; i < 4; ++i) {
+                glm::vec2 uv = q.uv[i];
+                if (flipV)
+                    uv.y = 1.0f - uv.y;
+                c[i] = {q.corners[i], uv, q.color, tex != 0 ? 1.0f : 0.0f};
+            }
+            for (int i : {0, 1, 2, 0, 2, 3})
+                uiVerts_.push_back(c[i]);
+        }
+
         glBindFramebuffer(GL_FRAMEBUFFER, screen_.fbo);
         glViewport(0, 0, f.screen.x, f.screen.y);
         glDisable(GL_DEPTH_TEST);
@@ -428,56 +548,37 @@ private:
         glBindSampler(0, clampSampler_);
         glBindVertexArray(uiVao_);
         glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
-        std::vector<UiVertex> verts;
-        GLuint boundTex = 0;
-        bool clipped = false;
-        glm::vec4 clip{0};
-        auto flush = [&]() {
-            if (verts.empty())
-                return;
-            if (clipped) {
-                glEnable(GL_SCISSOR_TEST);
-                glScissor(static_cast<GLint>(clip.x), static_cast<GLint>(clip.y),
-                          static_cast<GLsizei>(std::max(0.0f, clip.z - clip.x)),
-                          static_cast<GLsizei>(std::max(0.0f, clip.w - clip.y)));
-            } else {
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVerts_.size() * sizeof(UiVertex)),
+                     uiVerts_.data(), GL_STREAM_DRAW);
+        glActiveTexture(GL_TEXTURE0);
+        GLuint boundTex = ~0U;
+        int scissor = -1;  // unknown
+        glm::vec4 boundClip{-1.0f};
+        for (size_t r = 0; r < uiRuns_.size(); ++r) {
+            const Run& run = uiRuns_[r];
+            const GLint end =
+                r + 1 < uiRuns_.size() ? uiRuns_[r + 1].first : static_cast<GLint>(uiVerts_.size());
+            if (run.clipped) {
+                if (scissor != 1) {
+                    glEnable(GL_SCISSOR_TEST);
+                    scissor = 1;
+                }
+                if (run.clip != boundClip) {
+                    glScissor(static_cast<GLint>(run.clip.x), static_cast<GLint>(run.clip.y),
+                              static_cast<GLsizei>(std::max(0.0f, run.clip.z - run.clip.x)),
+                              static_cast<GLsizei>(std::max(0.0f, run.clip.w - run.clip.y)));
+                    boundClip = run.clip;
+                }
+            } else if (scissor != 0) {
                 glDisable(GL_SCISSOR_TEST);
+                scissor = 0;
             }
-            ui_.Set("u_hasTex", boundTex != 0 ? 1 : 0);
-            glActiveTexture(GL_TEXTURE0);
-            glBindTexture(GL_TEXTURE_2D, boundTex);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(UiVertex)),
-                         verts.data(), GL_STREAM_DRAW);
-            glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts.size()));
-            verts.clear();
-        };
-        for (const UiQuad& q : list.quads) {
-            GLuint tex = 0;
-            bool flipV = false;
-            if (q.renderTexture != 0) {
-                auto it = renderTargets_.find(q.renderTexture);
-                tex = it != renderTargets_.end() ? it->second.color : 0;
-                flipV = true;  // render textures keep GL's bottom-up rows
-            } else if (q.image != nullptr) {
-                tex = TextureFor(*q.image);
+            if (run.tex != boundTex) {
+                glBindTexture(GL_TEXTURE_2D, run.tex);
+                boundTex = run.tex;
             }
-            if (tex != boundTex || q.clipped != clipped || (q.clipped && q.clip != clip)) {
-                flush();
-                boundTex = tex;
-                clipped = q.clipped;
-                clip = q.clip;
-            }
-            UiVertex c[4];
-            for (int i = 0; i < 4; ++i) {
-                glm::vec2 uv = q.uv[i];
-                if (flipV)
-                    uv.y = 1.0f - uv.y;
-                c[i] = {q.corners[i], uv, q.color};
-            }
-            for (int i : {0, 1, 2, 0, 2, 3})
-                verts.push_back(c[i]);
+            glDrawArrays(GL_TRIANGLES, run.first, end - run.first);
         }
-        flush();
         glDisable(GL_SCISSOR_TEST);
         glDisable(GL_BLEND);
         glBindSampler(0, 0);
@@ -513,10 +614,13 @@ private:
             glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->vertices.size() * sizeof(Vertex)),
                          mesh->vertices.data(), GL_STATIC_DRAW);
             SetupSceneAttributes();
+            // Big meshes go up patch by patch, so the parts outside the view can be left out.
+            std::vector<uint32_t> reordered;
+            g.chunks = SplitIntoChunks(*mesh, reordered);
+            const std::vector<uint32_t>& indices = g.chunks.empty() ? mesh->indices : reordered;
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                         static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(uint32_t)),
-                         mesh->indices.data(), GL_STATIC_DRAW);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                         indices.data(), GL_STATIC_DRAW);
             glBindVertexArray(0);
             g.count = static_cast<GLsizei>(mesh->indices.size());
             g.source = mesh;
@@ -546,10 +650,23 @@ private:
     GLuint emptyVao_ = 0, streamVao_ = 0, streamVbo_ = 0, uiVao_ = 0, uiVbo_ = 0;
     GLuint repeatSampler_ = 0, clampSampler_ = 0;
     Target screen_, scratch_;
+    Target sceneBuffer_;              // the 3D view when it is shaded smaller than the screen
+    Target* sceneTarget_ = &screen_;  // where screen cameras draw this frame
     std::unordered_map<uint32_t, Target> renderTargets_;
     std::unordered_map<uint64_t, GpuMesh> meshes_;
     std::unordered_map<uint32_t, GpuTexture> textures_;
     uint64_t frameCount_ = 0;
+    bool cullOn_ = false;       // GL_CULL_FACE as last set while drawing meshes
+    glm::mat4 viewProj_{1.0f};  // of the camera being drawn
+    // Kept between frames so the interface's per-frame arrays do not reallocate.
+    std::vector<UiVertex> uiVerts_;
+    struct UiRun {
+        GLint first;
+        GLuint tex;
+        bool clipped;
+        glm::vec4 clip;
+    };
+    std::vector<UiRun> uiRuns_;
 };
 
 }  // namespace

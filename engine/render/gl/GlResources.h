@@ -5,12 +5,14 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <epoxy/gl.h>
 #include <glm/glm.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshChunks.h"
 
 namespace engine::gl {
 
@@ -68,6 +70,7 @@ struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei count = 0;
     std::weak_ptr<const Mesh> source;
+    std::vector<MeshChunk> chunks;  // empty: drawn whole
 };
 
 struct GpuTexture {
@@ -79,6 +82,7 @@ struct UiVertex {
     glm::vec2 pos;
     glm::vec2 uv;
     glm::vec4 color;
+    float textured;  // 0: plain colour, the bound texture is not sampled
 };
 
 // Attribute layout of engine::Vertex for the bound vertex array.

@@ -215,12 +215,15 @@ inline constexpr const char* kUiVertex = R"(#version 330 core
 layout(location = 0) in vec2 a_pos;
 layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_color;
+layout(location = 3) in float a_textured;
 uniform vec2 u_screen;
 out vec2 v_uv;
 out vec4 v_color;
+flat out int v_textured;
 void main() {
     v_uv = a_uv;
     v_color = a_color;
+    v_textured = a_textured > 0.5 ? 1 : 0;
     gl_Position = vec4(a_pos / u_screen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
@@ -228,12 +231,12 @@ void main() {
 inline constexpr const char* kUiFragment = R"(#version 330 core
 in vec2 v_uv;
 in vec4 v_color;
+flat in int v_textured;
 uniform sampler2D u_tex;
-uniform int u_hasTex;
 out vec4 o_color;
 void main() {
     vec4 c = v_color;
-    if (u_hasTex != 0) c *= texture(u_tex, v_uv);
+    if (v_textured != 0) c *= texture(u_tex, v_uv);
     o_color = c;
 }
 )";

@@ -67,6 +67,32 @@ TEST(Meshes, CubeFacesPointOutwards) {
     }
 }
 
+// The renderer skips the faces of these meshes that turn away from the camera, so every face
+// must wind towards its outside (the side its normals point to), or it vanishes when seen.
+TEST(Meshes, MeshesThatCullBackFacesWindEveryFaceOutwards) {
+    size_t culled = 0;
+    for (const std::string& name : MeshLibrary::Names()) {
+        for (const char* variant : {"", "#2", "#5"}) {
+            const std::string full = name + variant;
+            MeshPtr m = MeshLibrary::Instance().Get(full);
+            if (!m || !m->cullBackFaces)
+                continue;
+            ++culled;
+            for (size_t i = 0; i < m->indices.size(); i += 3) {
+                const Vertex& a = m->vertices[m->indices[i]];
+                const Vertex& b = m->vertices[m->indices[i + 1]];
+                const Vertex& c = m->vertices[m->indices[i + 2]];
+                glm::vec3 face = glm::cross(b.position - a.position, c.position - a.position);
+                ASSERT_GT(glm::dot(face, a.normal + b.normal + c.normal), 0)
+                    << full << ": triangle " << i / 3 << " faces inwards and would disappear";
+            }
+        }
+    }
+    EXPECT_GT(culled, 0U) << "rocks and the seabed are drawn one-sided";
+    EXPECT_FALSE(MeshLibrary::Instance().Get("Kelp")->cullBackFaces) << "leaves are seen from both sides";
+    EXPECT_FALSE(MeshLibrary::Instance().Get("Fish")->cullBackFaces) << "fins are single sheets";
+}
+
 TEST(Meshes, EveryLibraryMeshIsWellFormedAndSizedForItsKind) {
     // Creatures are about one unit long, nose at +z; scenery has its own scale.
     for (const std::string& name : MeshLibrary::Names()) {

@@ -141,6 +141,7 @@ protected:
 const Rgb kFog{0x20, 0x60, 0xA0};
 
 TEST_F(PixelTest, SceneRegionsAndInterfaceOnTopHaveTheirColours) {
+    renderer_->SetSceneScale(1.0f);  // shading checked pixel for pixel, without the upscale's blur
     UiDrawList& ui = renderer_->uiDrawList();
     ui.quads.push_back(Quad({240, 120}, {300, 170}, {0, 1, 0, 1}));   // opaque green panel
     ui.quads.push_back(Quad({20, 120}, {80, 170}, {0, 0, 1, 0.5f}));  // half-transparent blue over fog
@@ -179,6 +180,22 @@ TEST_F(PixelTest, SceneRegionsAndInterfaceOnTopHaveTheirColours) {
                "half-transparent quad blends over the fog");
     ExpectNear(At(160, 90), {255, 255, 255}, 1, "interface quad covers the cube");
     ExpectNear(At(30, 30), {255, 255, 0}, 1, "render texture shown through an interface quad");
+}
+
+// The 3D view shaded at half size and scaled up keeps its colours; the interface stays sharp.
+TEST_F(PixelTest, AReducedSceneScaleKeepsColoursAndLeavesTheInterfaceSharp) {
+    renderer_->SetSceneScale(1.0f);
+    Render();
+    const Rgb fullCube = At(160, 110);
+    const Rgb fullFog = At(5, 175);
+    renderer_->SetSceneScale(0.5f);
+    renderer_->uiDrawList().quads.push_back(Quad({241, 120}, {300, 170}, {0, 1, 0, 1}));
+    Render();  // still the full screen size
+    ExpectNear(At(160, 110), fullCube, 3, "the middle of the cube");
+    ExpectNear(At(5, 175), fullFog, 2, "fog");
+    ExpectNear(At(241, 145), {0, 255, 0}, 1, "first column of the interface quad");
+    ExpectNear(At(240, 145), kFog, 2, "the scene right beside it");
+    ExpectNear(At(299, 169), {0, 255, 0}, 1, "last corner of the interface quad");
 }
 
 TEST_F(PixelTest, NightVisionTurnsTheViewGreenAndDarkensTheCorners) {

@@ -136,6 +136,39 @@ TEST_F(RendererTest, BadRenderFieldsAreLoggedAndKeepTheirDefaults) {
     EXPECT_EQ(capture.Count(LogLevel::Error, "unknown mesh \"Kraken\""), 1);
 }
 
+// "render.sceneScale" decides how large the 3D view is shaded; odd values fall back with a warning.
+TEST(RendererSceneScale, ComesFromTheSettingsAndStaysInRange) {
+    struct Case {
+        const char* setting;  // JSON value, or null for no key
+        float want;
+        const char* warning;  // part of the expected warning, or null for none
+    } cases[] = {
+        {nullptr, Renderer::kDefaultSceneScale, nullptr},
+        {"0.5", 0.5f, nullptr},
+        {"1", 1.0f, nullptr},
+        {"3", 1.0f, "outside 0.25..1"},
+        {"0.1", 0.25f, "outside 0.25..1"},
+        {"\"half\"", Renderer::kDefaultSceneScale, "should be a number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting != nullptr ? c.setting : "(none)");
+        LogCapture capture;
+        World world;
+        auto& env = world.Service<Environment>();
+        if (c.setting != nullptr)
+            env.settings.Set("render.sceneScale", Json::parse(c.setting));
+        FrameData f;
+        world.Service<Renderer>().BuildFrame(f);
+        EXPECT_FLOAT_EQ(f.sceneScale, c.want);
+        EXPECT_EQ(capture.Count(LogLevel::Warning), c.warning != nullptr ? 1 : 0);
+        if (c.warning != nullptr) {
+            EXPECT_EQ(capture.Count(LogLevel::Warning, c.warning), 1);
+        }
+        world.Service<Renderer>().BuildFrame(f);
+        EXPECT_LE(capture.Count(LogLevel::Warning), 1) << "reported once, not every frame";
+    }
+}
+
 TEST_F(RendererTest, MeshListSwitchesTheShownMeshByIndex) {
     GameObject* go = Build(R"({"name": "bullet", "components": [
         {"type": "MeshList", "meshes": ["Sphere", "Capsule", "Cube"], "index": 1},

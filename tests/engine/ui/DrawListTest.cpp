@@ -4,6 +4,7 @@
 
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/SpriteCache.h"
 
 namespace engine::test {
 namespace {
@@ -34,6 +35,43 @@ protected:
         return total;
     }
 };
+
+// A tiled image repeats its sprite at the sprite's size; the last row and column are cut, not
+// squeezed, and a rect huge against its sprite still makes a bounded number of quads.
+TEST_F(DrawListTest, TiledImagesRepeatTheSpriteAndCropTheLastTiles) {
+    const Sprite* sprite = ui->sprites().Get("ui/circle");
+    ASSERT_NE(sprite, nullptr);
+    const glm::vec2 tile = sprite->size;
+    ASSERT_GT(tile.x, 0);
+    const glm::vec2 size = tile * glm::vec2(2.5f, 1.25f);
+    BuildCanvas(Json::array(
+        {Node("sea", {0, 0}, {size.x, size.y},
+              Json::array({{{"type", "Image"}, {"sprite", "ui/circle"}, {"imageType", "tiled"}}})),
+         Node("wide", {0, 0}, {tile.x * 1000, tile.y},
+              Json::array({{{"type", "Image"}, {"sprite", "ui/circle"}, {"imageType", "tiled"}}}))}));
+    Get<Image>("UICanvas/wide")->SetEnabled(false);
+    UiDrawList list = Draw();
+    ASSERT_EQ(list.quads.size(), 6U) << "3 columns x 2 rows";
+    EXPECT_NEAR(Area(list), size.x * size.y, 1.0f);
+    float widest = 0;
+    float narrowest = 1e9f;
+    for (const UiQuad& q : list.quads) {
+        float w = q.corners[1].x - q.corners[0].x;
+        float uSpan = q.uv[1].x - q.uv[0].x;
+        widest = std::max(widest, w);
+        narrowest = std::min(narrowest, w);
+        // Cut tiles show the matching share of the sprite: no stretching.
+        EXPECT_NEAR(uSpan / (sprite->uv.z - sprite->uv.x), w / tile.x, 1e-4f);
+    }
+    EXPECT_NEAR(widest, tile.x, 1e-3f);
+    EXPECT_NEAR(narrowest, tile.x * 0.5f, 1e-3f);
+
+    Get<Image>("UICanvas/sea")->SetEnabled(false);
+    Get<Image>("UICanvas/wide")->SetEnabled(true);
+    list = Draw();
+    EXPECT_LE(list.quads.size(), 64U) << "tiles grow rather than multiply without end";
+    EXPECT_NEAR(Area(list), tile.x * 1000 * tile.y, tile.x * 1000 * tile.y * 1e-4f);
+}
 
 struct FillCase {
     const char* what;
