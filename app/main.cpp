@@ -24,6 +24,11 @@
 #if REEF_HAVE_UI
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTypes.h"
+#include "src/ui/RewardAdCard.h"
+#endif
+#if REEF_HAVE_AUTOPLAY
+#include "app/autoplay/AutoplayRunner.h"
+#include "app/autoplay/StageStarter.h"
 #endif
 
 namespace {
@@ -39,6 +44,8 @@ struct Options {
     std::string scene;
     uint32_t seed = 20261222;
     std::vector<std::string> overrides;
+    int stage = 0;     // 0: no stage, the start scene
+    int autoplay = 0;  // stages the bot plays
 };
 
 // Frames a headless run lasts when --frames is not given: ten seconds of play.
@@ -76,6 +83,10 @@ int main(int argc, char** argv) {
     cli.add_option("--screenshot", opt.screenshot, "Render --frames frames offscreen and write this PNG");
     cli.add_option("--scene", opt.scene, "The scene to load (default: the startScene setting)");
     cli.add_option("--seed", opt.seed, "Seed of the random source");
+    cli.add_option("--stage", opt.stage, "Start this stage (its scene, Battle, the selected gun)")
+        ->check(CLI::PositiveNumber);
+    cli.add_option("--autoplay", opt.autoplay, "Let the bot play this many stages from --stage (default 1)")
+        ->check(CLI::PositiveNumber);
     CLI11_PARSE(cli, argc, argv);
 
     namespace fs = std::filesystem;
@@ -122,6 +133,11 @@ int main(int argc, char** argv) {
     }
 #endif
 
+    // The bot plays without a window.
+    if (opt.autoplay > 0 && !opt.headless) {
+        engine::log::Info("--autoplay runs headless");
+        opt.headless = true;
+    }
     // A screenshot wants pictures: it never runs headless.
     const bool screenshot = !opt.screenshot.empty();
     if (screenshot && opt.headless) {
@@ -162,6 +178,8 @@ int main(int argc, char** argv) {
         } else {
             renderer.SetBackend(std::move(gl));
 #if REEF_HAVE_UI
+            // Shown ads get the on-screen card; headless runs let them play unseen.
+            reef::InstallRewardAdCard(world);
             // The interface is drawn after the 3D view, from this frame's widgets (headless runs
             // keep layout and touches, and skip building quads nobody sees).
             renderer.SetUiSource([&world](engine::UiDrawList& list) {
@@ -221,9 +239,31 @@ int main(int argc, char** argv) {
     if (!opt.script.empty() && !driver.LoadScript(opt.script)) {
         return 2;
     }
-    const std::string startScene = !opt.scene.empty() ? opt.scene : settings.GetString("startScene", "Menu");
-    if (!world.scenes().LoadSceneNow(startScene)) {
+    bool stageStarted = false;
+#if REEF_HAVE_AUTOPLAY
+    if (opt.autoplay > 0) {
+        reef::autoplay::AutoplayRunner runner(world, driver);
+        runner.Play(opt.autoplay, opt.stage > 0 ? opt.stage : 1, stdout);
+        return 0;
+    }
+    if (opt.stage > 0) {
+        if (!reef::autoplay::StageStarter::Start(world, opt.stage)) {
+            return 1;
+        }
+        stageStarted = true;
+    }
+#else
+    if (opt.autoplay > 0 || opt.stage > 0) {
+        engine::log::Error("--stage and --autoplay need the battle libraries, which this build lacks");
         return 1;
+    }
+#endif
+    if (!stageStarted) {
+        const std::string startScene =
+            !opt.scene.empty() ? opt.scene : settings.GetString("startScene", "Menu");
+        if (!world.scenes().LoadSceneNow(startScene)) {
+            return 1;
+        }
     }
     if (screenshot) {
         // Fixed steps, so the same command always gives the same picture.

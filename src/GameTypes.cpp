@@ -11,12 +11,17 @@
 #include "src/data/changefount.h"
 #include "src/data/mTextAdd.h"
 #include "src/fishing/FishingTypes.h"
+#include "src/game/GameFlowTypes.h"
 #include "src/save/SaveData.h"
 #include "src/save/SaveManager.h"
 #include "src/save/SaveSoundSettings.h"
 #include "src/services/LogServerManager.h"
 #include "src/services/tamiroADManager.h"
 #include "src/services/tamiroLogManager.h"
+#include "src/shooting/BulletTypes.h"
+#include "src/shooting/ShootingTypes.h"
+#include "src/ui/BattleHud.h"
+#include "src/ui/UiGameTypes.h"
 
 namespace reef {
 
@@ -31,10 +36,15 @@ void RegisterGameTypes(engine::ComponentRegistry& registry) {
     registry.Add<LogServerManager>("LogServerManager");
     registry.Add<tamiroLogManager>("tamiroLogManager");
     registry.Add<tamiroADManager>("tamiroADManager");
+    registry.Add<BattleHud>("BattleHud");
     engine::RegisterParticleTypes(registry);
     engine::RegisterAudioTypes(registry);
     RegisterCreatureTypes(registry);
     RegisterFishingTypes(registry);
+    RegisterWeaponTypes(registry);
+    RegisterGameFlowTypes(registry);
+    RegisterUiGameTypes(registry);
+    RegisterBulletTypes(registry);
 }
 
 void InstallGameHooks() {

@@ -74,8 +74,8 @@ TEST_F(FishManagerTest, MissingPiecesAreLoggedAndDoNotStopTheGame) {
 }
 
 TEST_F(FishManagerTest, AFishWithoutABodyStillSwimsAndCanBeKilled) {
-    fs::remove_all(temp / "assets" / "EnemyPrefab" / "My" / "fish" /
-                   MyData::GetEnemyDataByID(kClownfish)->name);
+    // The shipped assets hold a body for every row, so the lookup is sent to a folder with none.
+    FishManager::Instance()->modelurl = "EnemyPrefab/My/missing/";
     engine::LogCapture capture;
     BirdBase* fish = Spawn(kClownfish);
     EXPECT_FALSE(fish->model);

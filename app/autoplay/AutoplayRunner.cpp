@@ -1,0 +1,103 @@
+#include "app/autoplay/AutoplayRunner.h"
+
+#include <spdlog/fmt/fmt.h>
+
+#include "app/autoplay/GameBattleView.h"
+#include "app/autoplay/StageStarter.h"
+#include "engine/core/Log.h"
+#include "src/game/GameManager.h"
+#include "src/game/WaveManager.h"
+#include "src/ui/BattleHud.h"
+
+namespace reef::autoplay {
+
+std::string FormatStageLine(const StageReport& r) {
+    return fmt::format("stage={} stars={} score={} goal={} bullets={} result={}", r.stage, r.stars, r.score,
+                       r.goal, r.bullets, r.won ? "win" : "lose");
+}
+
+namespace {
+
+StageProgress Observe(engine::World& world) {
+    StageProgress p;
+    if (GameManager* gm = world.FindObjectOfType<GameManager>(true)) {
+        p.score = gm->NowScore();
+        p.bullets = gm->BulletNumber();
+        p.died = gm->gameState == GameState::Die;
+    }
+    if (WaveManager* wave = WaveManager::instance()) {
+        p.goal = wave->sumAttack;
+    }
+    p.slowTime = world.time().timeScale < 0.99;
+    return p;
+}
+
+}  // namespace
+
+StageReport AutoplayRunner::PlayStage(int stage, double timeLimitSeconds) {
+    StageReport report;
+    report.stage = stage;
+    report.end = StageEnd::None;
+    if (!StageStarter::Start(world_, stage)) {
+        engine::log::Error("autoplay: stage {} could not be started; counted as lost", stage);
+        return report;
+    }
+    GameBattleView view(world_);
+    AutoplayBot bot(driver_);
+    StageJudge judge(timeLimitSeconds);
+    const double dt = driver_.step();
+    StageResult result = StageResult::Running;
+    while (result == StageResult::Running) {
+        if (driver_.RunFrames(1) == 0) {
+            engine::log::Warning("autoplay: stage {} stopped by a quit request", stage);
+            break;
+        }
+        ++report.frames;
+        result = judge.Judge(Observe(world_), dt);
+        if (result == StageResult::Running) {
+            bot.Think(view, dt, world_.time().unscaledTime);
+        }
+    }
+    // Lift the finger where it cannot fire before the stage is closed.
+    for (int i = 0; i < 3 && bot.fingerDown(); ++i) {
+        bot.LiftSafely(view);
+        driver_.RunFrames(1);
+    }
+    StageProgress last = Observe(world_);
+    report.score = last.score;
+    report.goal = last.goal;
+    report.bullets = last.bullets;
+    report.won = result == StageResult::Win;
+    report.end = judge.end();
+    report.stars = BattleHud::StarsFor(last.score, last.goal);
+    report.bot = bot.stats();
+    // What the battle screen does at the end until the results screens exist.
+    if (GameManager* gm = world_.FindObjectOfType<GameManager>(true)) {
+        gm->nowStar = report.stars;
+        if (gm->gameState == GameState::Battle) {
+            gm->gameState = report.won ? GameState::Success : GameState::Fail;
+        }
+    }
+    engine::log::Info(
+        "autoplay: stage {} ended ({}) after {} frames: {} presses, {} shots, {} early lifts, {} aborts",
+        stage, StageEndName(report.end), report.frames, report.bot.presses, report.bot.shots,
+        report.bot.earlyReleases, report.bot.aborts);
+    return report;
+}
+
+std::vector<StageReport> AutoplayRunner::Play(int count, int first, std::FILE* out, double timeLimitSeconds) {
+    std::vector<StageReport> reports;
+    for (int i = 0; i < count; ++i) {
+        reports.push_back(PlayStage(first + i, timeLimitSeconds));
+        if (out != nullptr) {
+            std::fprintf(out, "%s\n", FormatStageLine(reports.back()).c_str());
+            std::fflush(out);
+        }
+        if (world_.quitRequested()) {
+            break;
+        }
+    }
+    return reports;
+}
+
+}  // namespace reef::autoplay

@@ -1,0 +1,46 @@
+#pragma once
+// Decides when a headless stage is over, standing in for the battle screen's
+// end checks until the results screens land: won once the score reaches the
+// stage goal, lost when the player dies, when the bullets run out below the
+// goal, or when the stage runs past its time limit.
+
+#include <string>
+
+namespace reef::autoplay {
+
+enum class StageResult { Running, Win, Lose };
+
+// Why a stage ended, for the log.
+enum class StageEnd { None, GoalReached, Died, OutOfBullets, TimeUp };
+const char* StageEndName(StageEnd end);
+
+struct StageProgress {
+    int score = 0;
+    int goal = 0;  // the wave manager's sumAttack; 0 until the creatures are spawned
+    int bullets = 0;
+    bool died = false;
+    // A sniper bullet is still flying in slowed time: it may yet score.
+    bool slowTime = false;
+};
+
+class StageJudge {
+public:
+    // Seconds of unscaled time a stage may last; seconds the last bullet gets to land.
+    explicit StageJudge(double timeLimitSeconds = 180.0, double lastBulletSeconds = 2.0);
+
+    // One frame of `dt` unscaled seconds has run with this progress.
+    StageResult Judge(const StageProgress& progress, double dt);
+
+    StageEnd end() const { return end_; }
+    double elapsed() const { return elapsed_; }
+
+private:
+    double timeLimit_;
+    double lastBullet_;
+    double elapsed_ = 0;
+    double emptyFor_ = 0;
+    bool hadBullets_ = false;
+    StageEnd end_ = StageEnd::None;
+};
+
+}  // namespace reef::autoplay

@@ -1,0 +1,93 @@
+// One headless battle frame of stage 1 with a given number of creatures:
+// their behaviour, the weapon's aim ray and readout, the aim camera turning
+// under a dragging finger, shots and bullets (sniper bullets fly in bullet
+// time), tweens and routines. Ammunition is endless so the battle goes on.
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "app/autoplay/HeadlessGame.h"
+#include "app/autoplay/StageStarter.h"
+#include "engine/core/Log.h"
+#include "src/data/MyData.h"
+#include "src/game/GameManager.h"
+#include "src/game/WaveManager.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using reef::autoplay::HeadlessGame;
+
+// Tops the stage up to `count` living creatures with species of the table,
+// drawn in table order so every run spawns the same ones.
+void FillTo(reef::WaveManager& wave, size_t count, size_t& next) {
+    std::vector<int> ids;
+    for (const reef::MyEnemyData& row : reef::MyData::myenemydatas()) {
+        if (row.bird && row.atk <= 20) {
+            ids.push_back(row.id);
+        }
+    }
+    while (!ids.empty() && wave.GetAllEnemy().size() < count) {
+        wave.addfish(ids[next++ % ids.size()], 1.0f, false);
+    }
+}
+
+// The finger: every 80 frames grip, drag sideways for 20 frames, hold, lift.
+void Finger(engine::HeadlessDriver& driver, uint64_t frame) {
+    const uint64_t t = frame % 80;
+    const float dir = (frame / 80) % 2 == 0 ? 1.0f : -1.0f;
+    if (t == 0) {
+        driver.Press({640, 420});
+    } else if (t <= 20) {
+        driver.Move({640 + dir * 12.0f * static_cast<float>(t), 420});
+    } else if (t == 60) {
+        driver.Release({640 + dir * 240.0f, 420});
+    }
+}
+
+void BM_BattleFrame(benchmark::State& state) {
+    engine::log::SetPrinting(false);
+    const size_t creatures = static_cast<size_t>(state.range(0));
+    fs::path data = fs::temp_directory_path() / ("reef_battle_bench_" + std::to_string(::getpid()));
+    {
+        // Sound clips are not needed: the mixer is the null one.
+        HeadlessGame game(REEF_ASSETS_DIR, REEF_ASSETS_DIR, data, 20261222);
+        engine::World& world = game.world();
+        if (!reef::autoplay::StageStarter::Start(world, 1) || reef::WaveManager::instance() == nullptr) {
+            state.SkipWithError("stage 1 could not be started (are the stage scenes in assets/Scenes?)");
+            return;
+        }
+        reef::WaveManager& wave = *reef::WaveManager::instance();
+        reef::GameManager* gm = world.FindObjectOfType<reef::GameManager>(true);
+        gm->InfinitiAmmo = true;
+        size_t next = 0;
+        FillTo(wave, creatures, next);
+        const double dt = game.driver().step();
+        // The weapon is revealed a second after the start; creatures settle into their paths.
+        for (int i = 0; i < 100; ++i) {
+            Finger(game.driver(), world.time().frameCount);
+            world.RunFrame(dt);
+        }
+        for (auto _ : state) {
+            Finger(game.driver(), world.time().frameCount);
+            world.RunFrame(dt);
+            if ((world.time().frameCount & 63) == 0) {
+                // Keep the count and the battle going: kills and charges change both.
+                state.PauseTiming();
+                FillTo(wave, creatures, next);
+                gm->gameState = reef::GameState::Battle;
+                gm->CantMoveScreen = false;
+                state.ResumeTiming();
+            }
+        }
+        state.counters["creatures"] = static_cast<double>(wave.GetAllEnemy().size());
+    }
+    fs::remove_all(data);
+}
+BENCHMARK(BM_BattleFrame)->Arg(15)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,22 @@
+#pragma once
+// Two contracts of home screens built by others that the main menu calls:
+// the coin burst and the catalogue viewer. The game side (game manager, wave
+// manager, stage panel) is called directly.
+
+namespace reef {
+
+// The flying money item (the coin burst): the number of coins is set before it is activated.
+class ICoinBurst {
+public:
+    virtual ~ICoinBurst() = default;
+    virtual void SetItemCount(int count) = 0;
+};
+
+// The catalogue viewer home panel: closes its open parts when another home panel is shown.
+class ICatalogueViewer {
+public:
+    virtual ~ICatalogueViewer() = default;
+    virtual void CloseAllParts() = 0;
+};
+
+}  // namespace reef

@@ -1,0 +1,71 @@
+#include "src/ui/UIBase.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/tween/Tweens.h"
+#include "src/core/UIEventListener.h"
+#include "src/ui/UIManager.h"
+
+namespace reef {
+
+engine::Transform* UIBase::background() const {
+    return transform()->childCount() > 0 ? transform()->GetChild(0) : nullptr;
+}
+
+engine::Transform* UIBase::content() const {
+    engine::Transform* bg = background();
+    return bg != nullptr && bg->childCount() > 0 ? bg->GetChild(0) : nullptr;
+}
+
+void UIBase::Awake() {
+    if (!AutoPop) {
+        return;
+    }
+    engine::Transform* bg = background();
+    if (bg == nullptr) {
+        engine::log::Warning("面板 {} 设置了 AutoPop 但没有背景（第一个子物体）", path());
+        return;
+    }
+    UIEventListener::GET(bg->gameObject())->OnClick += UIEventProxy(this, &UIBase::OnBackgroundClick);
+}
+
+void UIBase::OnBackgroundClick(engine::GameObject* /*background*/) {
+    UIManager::Instance()->PopPanel(gameObject()->name());
+    AutoPopEvent();
+}
+
+void UIBase::OnEnter() {
+    animation_.Kill();
+    transform()->SetLocalScale(glm::vec3(1.0f));
+    engine::Transform* c = content();
+    if (c == nullptr) {
+        return;
+    }
+    c->SetLocalScale(glm::vec3(0.0f));
+    animation_ = world()
+                     .Service<engine::Tweens>()
+                     .Scale(c, glm::vec3(1.0f), kAnimationSeconds)
+                     .SetEase(engine::Ease::OutBack);
+}
+
+void UIBase::OnExit() {
+    // A close during the open animation must not be undone by the opening's end.
+    animation_.Kill();
+    engine::Transform* c = content();
+    if (c == nullptr) {
+        transform()->SetLocalScale(glm::vec3(0.0f));
+        OnExitend();
+        return;
+    }
+    animation_ = world()
+                     .Service<engine::Tweens>()
+                     .Scale(c, glm::vec3(0.0f), kAnimationSeconds)
+                     .SetEase(engine::Ease::InBack)
+                     .OnComplete([this] {
+                         transform()->SetLocalScale(glm::vec3(0.0f));
+                         OnExitend();
+                     });
+}
+
+}  // namespace reef

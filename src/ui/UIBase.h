@@ -1,0 +1,49 @@
+#pragma once
+// Base of every panel: the life cycle the panel stack drives (enter, pause,
+// resume, exit) and the open/close animation of the panel's content. A
+// template's first child is its background; the background's first child is
+// the content that grows in and shrinks out.
+
+#include "engine/core/Component.h"
+#include "engine/core/Registry.h"
+#include "engine/tween/Tween.h"
+
+namespace reef {
+
+class UIBase : public engine::Component {
+public:
+    // Seconds of scaled time the content takes to grow in or shrink out.
+    static constexpr float kAnimationSeconds = 0.2f;
+
+    // Set in the template: a tap on the background closes the panel.
+    bool AutoPop = false;
+
+    // At creation: hooks the background tap when AutoPop is set. Derived panels call it.
+    void Awake() override;
+
+    virtual void OnEnter();
+    virtual void OnPause() {}
+    virtual void OnResume() {}
+    virtual void OnExit();
+    // After the close animation, once the panel has shrunk to nothing.
+    virtual void OnExitend() {}
+    // After a background tap popped the panel.
+    virtual void AutoPopEvent() {}
+
+    // The background (first child) and the animated content (its first child); null when absent.
+    engine::Transform* background() const;
+    engine::Transform* content() const;
+    // Whether the open or close animation is running.
+    bool animating() const { return animation_.IsPlaying(); }
+
+    static void Reflect(engine::TypeBuilder<UIBase>& t) { t.Field("AutoPop", &UIBase::AutoPop); }
+
+private:
+    void OnBackgroundClick(engine::GameObject* background);
+
+    // The running open or close animation; a new one replaces it, so a panel
+    // closed while it opens (or opened while it closes) ends where it was last sent.
+    engine::Tween animation_;
+};
+
+}  // namespace reef

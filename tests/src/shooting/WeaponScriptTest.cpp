@@ -1,0 +1,224 @@
+// Releasing, firing modes, special bullet kinds and the bullet model's look.
+
+#include <functional>
+
+#include "src/save/SaveData2.h"
+#include "src/shooting/Bullet_bait.h"
+#include "src/shooting/Bullet_blast.h"
+#include "src/shooting/Bullet_capture.h"
+#include "src/shooting/Bullet_ordinary.h"
+#include "src/shooting/LoadData.h"
+#include "tests/src/shooting/WeaponFixture.h"
+
+namespace reef::test {
+namespace {
+
+class WeaponReleaseTest : public WeaponTest {
+protected:
+    void ListenToCount() {
+        EventCenter::AddListener(EventTypeEnum::Text_BulletNumByString,
+                                 CallBack<int, int>::FromFunction([this](int, int) { ++countUpdates; }));
+    }
+    int countUpdates = 0;
+};
+
+TEST_F(WeaponReleaseTest, ReleaseTable) {
+    struct Case {
+        const char* what;
+        std::function<void(WeaponTest&)> prepare;
+        glm::vec2 at;
+        int holdFrames;
+        uint64_t bulletsFired;
+        int bulletsTaken;
+        bool countUpdated;
+    };
+    const Case cases[] = {
+        {"a finished aim fires", [](WeaponTest&) {}, kAimPoint, 20, 1, 1, true},
+        {"an unfinished aim lowers the gun", [](WeaponTest& t) { t.weapon->clickbut = false; }, kAimPoint, 3,
+         0, 0, true},
+        {"the release after a kind change is swallowed", [](WeaponTest& t) { t.weapon->clickbut = true; },
+         kAimPoint, 3, 0, 0, false},
+        {"a release in the no-fire strip", [](WeaponTest&) {}, {640.0f, 100.0f}, 20, 0, 0, false},
+        {"no bullets left", [](WeaponTest& t) { t.gm->bulletNumber = 0; }, kAimPoint, 20, 0, 0, true},
+        {"infinite ammunition", [](WeaponTest& t) { t.gm->InfinitiAmmo = true; }, kAimPoint, 20, 1, 0, true},
+    };
+    StartWeapon(kPistol);
+    ListenToCount();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gm->InfinitiAmmo = false;
+        gm->bulletNumber = 10;
+        Frames(40);  // back to rest after the previous case
+        c.prepare(*this);
+        const int before = gm->bulletNumber;
+        const uint64_t firedBefore = BulletsFired();
+        countUpdates = 0;
+        Press(c.at);
+        Frames(c.holdFrames);
+        Release(c.at);
+        Frames(5);
+        EXPECT_EQ(BulletsFired() - firedBefore, c.bulletsFired);
+        EXPECT_EQ(before - gm->bulletNumber, c.bulletsTaken);
+        EXPECT_EQ(countUpdates > 0, c.countUpdated);
+    }
+}
+
+TEST_F(WeaponReleaseTest, UnfinishedAimPlaysBackFromTheMirroredTime) {
+    StartWeapon(kPistol);
+    weapon->clickbut = false;
+    Press();
+    Frames(4);
+    ASSERT_EQ(State(), "Aim");
+    const float raised = weapon->animator->GetCurrentAnimatorStateInfo(0).normalizedTime;
+    ASSERT_LT(raised, 1.0f);
+    Release();
+    ASSERT_EQ(State(), "Back");
+    // The release frame itself advances the aim by at most one step before it is read.
+    const float back = weapon->animator->GetCurrentAnimatorStateInfo(0).normalizedTime;
+    EXPECT_LE(back, 1.0f - raised + 1e-4f);
+    EXPECT_GE(back, 1.0f - raised - kStep / 0.25f - 1e-4f);
+}
+
+TEST_F(WeaponReleaseTest, NoFireStripIsReportedWhileAiming) {
+    StartWeapon(kPistol);
+    Press({640.0f, 100.0f});
+    Frames(2);
+    EXPECT_TRUE(screen.inStrip);
+    Release({640.0f, 100.0f});
+    Press();
+    Frames(2);
+    EXPECT_FALSE(screen.inStrip);
+    EXPECT_GT(screen.lensOpened, 0);
+    EXPECT_GT(screen.lensClosed, 0);
+}
+
+TEST_F(WeaponTest, EachFireModeTakesOneBullet) {
+    struct Case {
+        int gun;
+        uint64_t bullets;  // per release
+    };
+    // ShotGun01 has five pellet spawn points, SMG01 bursts of three.
+    const Case cases[] = {{kPistol, 1}, {kSniper, 1}, {kShotgun, 5}, {kSmg, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gun);
+        StartWeapon(c.gun);
+        gm->bulletNumber = 10;
+        const uint64_t firedBefore = BulletsFired();
+        AimAndFire();
+        Frames(25);
+        EXPECT_EQ(BulletsFired() - firedBefore, c.bullets);
+        EXPECT_EQ(gm->bulletNumber, 9);
+        EXPECT_FALSE(weapon->isAutoFireing);
+        gm->DestroyWeapon();
+        Frames(1);
+    }
+}
+
+TEST_F(WeaponTest, SpecialShotUsesItsStockSlotOnce) {
+    struct Case {
+        int kind;
+        int slot;
+    };
+    const Case cases[] = {
+        {WeaponScript::kCaptureBullet, 0}, {WeaponScript::kBlastBullet, 2}, {WeaponScript::kBaitBullet, 1}};
+    StartWeapon(kPistol);
+    gm->bulletNumber = 20;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        SaveData::Instance().BulletNum = {3, 3, 3};
+        weapon->changebullet(c.kind);
+        Frames(30);
+        AimAndFire();
+        Frames(30);
+        std::vector<int> expected = {3, 3, 3};
+        expected[static_cast<size_t>(c.slot)] = 2;
+        EXPECT_EQ(SaveData::Instance().BulletNum, expected);
+        EXPECT_EQ(weapon->bulletID, weapon->usebullet);
+        // The next shot is ordinary again.
+        AimAndFire();
+        Frames(30);
+        EXPECT_EQ(SaveData::Instance().BulletNum, expected);
+    }
+}
+
+TEST_F(WeaponTest, KindOfABulletFollowsTheStock) {
+    struct Case {
+        int kind;
+        int slot;
+        int stock;
+        bool special;
+    };
+    const Case cases[] = {
+        {WeaponScript::kCaptureBullet, 0, 1, true},
+        {WeaponScript::kCaptureBullet, 0, 0, false},
+        {WeaponScript::kBlastBullet, 2, 1, true},
+        {WeaponScript::kBlastBullet, 2, 0, false},
+        {WeaponScript::kBaitBullet, 1, 1, true},
+        {WeaponScript::kBaitBullet, 1, 0, false},
+        {0, 0, 1, false},
+    };
+    StartWeapon(kPistol);
+    engine::GameObject* prefab = resources->LoadPrefab("Prefabs/Bullet_Prefab");
+    ASSERT_NE(prefab, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "kind " << c.kind << " stock " << c.stock);
+        SaveData::Instance().BulletNum = {5, 5, 5};
+        SaveData::Instance().BulletNum[static_cast<size_t>(c.slot)] = c.stock;
+        engine::GameObject* bullet = world->Instantiate(prefab);
+        weapon->bulletID = c.kind;
+        weapon->fairfunction(bullet);
+        Bullet_class* kind = bullet->GetComponent<Bullet_class>();
+        ASSERT_NE(kind, nullptr);
+        const bool isSpecial = dynamic_cast<Bullet_capture*>(kind) != nullptr ||
+                               dynamic_cast<Bullet_blast*>(kind) != nullptr ||
+                               dynamic_cast<Bullet_bait*>(kind) != nullptr;
+        EXPECT_EQ(isSpecial, c.special);
+        EXPECT_EQ(dynamic_cast<Bullet_ordinary*>(kind) != nullptr, !c.special);
+        EXPECT_EQ(SaveData::Instance().BulletNum[static_cast<size_t>(c.slot)],
+                  c.special ? c.stock - 1 : c.stock);
+        // An empty stock never goes negative.
+        EXPECT_GE(SaveData::Instance().BulletNum[static_cast<size_t>(c.slot)], 0);
+        world->DestroyImmediate(bullet);
+    }
+}
+
+TEST_F(WeaponTest, BulletModelShowsTheKindsMesh) {
+    auto* list = world->CreateGameObject("LoadData")->AddComponent<LoadData>();
+    for (int i = 1; i <= 14; ++i) {
+        list->Meshlist.push_back("Mesh" + std::to_string(i));
+    }
+    StartWeapon(kPistol);
+    engine::GameObject* model = world->CreateGameObject("model");
+    auto* own = model->AddComponent<engine::MeshRenderer>();
+    engine::GameObject* holder = world->CreateGameObject("mesh", model->transform());
+    struct Case {
+        int bulletID;
+        bool ownShown;
+        const char* mesh;  // of the holder, when it is shown
+    };
+    // Entry k - 1 for mesh id k; an id past the list shows the gun's own bullet.
+    const Case cases[] = {
+        {0, true, ""}, {12, false, "Mesh12"}, {3, false, "Mesh3"}, {20, true, ""}, {14, false, "Mesh14"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bulletID);
+        weapon->bulletID = c.bulletID;
+        weapon->changemodel(model);
+        EXPECT_EQ(own->enabled(), c.ownShown);
+        EXPECT_EQ(holder->activeSelf(), !c.ownShown);
+        if (!c.ownShown) {
+            ASSERT_NE(holder->GetComponent<engine::MeshFilter>(), nullptr);
+            EXPECT_EQ(holder->GetComponent<engine::MeshFilter>()->meshName(), c.mesh);
+        }
+    }
+}
+
+TEST_F(WeaponTest, InstanceIsClearedWhenTheWeaponGoes) {
+    StartWeapon(kPistol);
+    ASSERT_EQ(WeaponScript::Instance.get(), weapon);
+    gm->DestroyWeapon();
+    Frames(1);
+    EXPECT_EQ(WeaponScript::Instance.get(), nullptr);
+}
+
+}  // namespace
+}  // namespace reef::test
