@@ -36,7 +36,7 @@ public:
 
 engine::Routine RunWhenLoaded(std::shared_ptr<engine::AsyncOperation> load, std::string scene,
                               std::function<void()> uncovering) {
-    co_await engine::WaitUntil([load] { return load->isDone; });
+    co_await engine::WaitUntil([op = load.get()] { return op->isDone; });
     if (!load->succeeded) {
         engine::log::Error("重新加载场景失败: 场景 '{}'", scene);
     }

@@ -367,9 +367,11 @@ engine::Routine StagePanel::FadeSwitch(int level, std::function<void()> onHasFad
     co_await engine::WaitForSeconds(0.2);
     co_await engine::WaitForSeconds(0.1);
     if (load) {
-        co_await engine::WaitUntil([load] { return load->progress >= 0.9f; });
+        // The predicates hold a plain pointer: g++ 12 destroys the temporaries of a co_await
+        // expression twice, so a captured shared_ptr would drop a reference it never took.
+        co_await engine::WaitUntil([op = load.get()] { return op->progress >= 0.9f; });
         load->allowSceneActivation = true;
-        co_await engine::WaitUntil([load] { return load->isDone; });
+        co_await engine::WaitUntil([op = load.get()] { return op->isDone; });
         co_await engine::WaitForEndOfFrame();
         if (!load->succeeded) {
             engine::log::Error("StagePanel.MyLoadScene: 场景 {} 加载失败", SceneName(*row));
@@ -394,9 +396,9 @@ engine::Routine StagePanel::PlainSwitch(int level) {
     ++switching_;
     auto load = world().scenes().LoadSceneAsync(SceneName(*row));
     load->allowSceneActivation = false;
-    co_await engine::WaitUntil([load] { return load->progress >= 0.9f; });
+    co_await engine::WaitUntil([op = load.get()] { return op->progress >= 0.9f; });
     load->allowSceneActivation = true;
-    co_await engine::WaitUntil([load] { return load->isDone; });
+    co_await engine::WaitUntil([op = load.get()] { return op->isDone; });
     if (load->succeeded) {
         scendDataHid = *row;
     }
