@@ -123,6 +123,8 @@ struct WaitForEndOfFrame {
 };
 
 // Checked once per frame in the routine phase, from the next frame on.
+// Capture plain pointers, not shared_ptrs, in the predicate: g++ 12 destroys the
+// temporaries of a co_await expression twice.
 struct WaitUntil {
     explicit WaitUntil(std::function<bool()> predicate) : predicate(std::move(predicate)) {}
     std::function<bool()> predicate;
