@@ -22,6 +22,8 @@
 #include "src/shooting/ShootingTypes.h"
 #include "src/ui/BattleHud.h"
 #include "src/ui/UiGameTypes.h"
+#include "src/ui/WeaponAdUnlock.h"
+#include "src/ui/WeaponShopTypes.h"
 
 namespace reef {
 
@@ -44,11 +46,13 @@ void RegisterGameTypes(engine::ComponentRegistry& registry) {
     RegisterWeaponTypes(registry);
     RegisterGameFlowTypes(registry);
     RegisterUiGameTypes(registry);
+    RegisterWeaponShopTypes(registry);
     RegisterBulletTypes(registry);
 }
 
 void InstallGameHooks() {
     SaveSoundSettings::Install();
+    WeaponAdUnlock::Install();
     SetPlayerLanguageSource([] { return SaveData::Instance().language; });
 }
 

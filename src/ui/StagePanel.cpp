@@ -162,6 +162,10 @@ void StagePanel::Awake() {
     UIBase::Awake();
 }
 
+void StagePanel::Start() {
+    ShowWeaponModelByIndex(SaveData::Instance().nowSelectWeapon);
+}
+
 void StagePanel::OnEnable() {
     if (!firstEnable_) {
         return;

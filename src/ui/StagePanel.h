@@ -65,6 +65,9 @@ public:
 
     void Awake() override;
     void OnEnable() override;
+    // The weapon shop grants the first gun while the menu is being built, after this
+    // panel was first shown: the gun on show is looked up again once everything is awake.
+    void Start() override;
     void Update() override;
     void LateUpdate() override;
     void OnDestroy() override;

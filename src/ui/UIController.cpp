@@ -140,6 +140,14 @@ void UIController::Start() {
     ShowFlag(save.Country());
     AudioManager::Instance();
     SaveData2::Instance();
+    // The game opens on the stage page; a home page whose template arrives shown
+    // (the weapon shop builds itself awake, to grant the first gun) is put away.
+    for (size_t i = 0; i < list_HomePanel.size(); ++i) {
+        engine::GameObject* page = HomePanel(i);
+        if (page != nullptr && page != LastOpen.get()) {
+            page->SetActive(false);
+        }
+    }
 }
 
 void UIController::OnDestroy() {

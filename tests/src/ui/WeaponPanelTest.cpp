@@ -1,0 +1,317 @@
+#include "WeaponShopFixture.h"
+#include "engine/render/Camera.h"
+#include "src/game/GameManager.h"
+#include "src/ui/GetFreeWeapon.h"
+#include "src/ui/UIManager.h"
+
+namespace reef::test {
+namespace {
+
+// Five guns (two unlocked by the same number of ads) and one ammunition row.
+constexpr const char* kFiveGuns =
+    "Id,Name,Bullet,Power,Money,Type,influenceLength,prefab_name,Adget\n"
+    "1,Gun A,20,10,0,SR,3,SR01,0\n"
+    "2,Gun B,22,25,800,SR,3,SR02,0\n"
+    "5,Gun C,15,0.1,1500,ShotGun,6,ShotGun01,0\n"
+    "20,Gun D,25,60,0,SR,3.5,SR03,2\n"
+    "21,Gun E,28,120,0,SR,4,SR04,2\n"
+    "1001,Ammo A,0,1,0,BULLET,0,Bullet01,0\n";
+
+class WeaponPanelTest : public WeaponShopFixture {
+protected:
+    void SetUp() override {
+        LoadTables();
+        BuildMenu();
+    }
+};
+
+TEST_F(WeaponPanelTest, FreshSaveOwnsAndEquipsTheStarterGunAndAmmunition) {
+    SaveData& save = SaveData::Instance();
+    EXPECT_EQ(save.List_WeaponGot.items(), std::vector<int>{1});
+    EXPECT_EQ(save.List_WeaponGot2.items(), std::vector<int>{1001});
+    EXPECT_EQ(save.nowSelectWeapon, 1);
+    EXPECT_EQ(save.nowSelectWeapon2, 1001);
+
+    // Tab 0: every gun in table order, gun 1 selected, owned and equipped.
+    EXPECT_EQ(panel->nowtag, 0);
+    EXPECT_EQ(EntryIds(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}));
+    EXPECT_EQ(panel->listbox->sizeDelta(), glm::vec2(200 * 16 + 21, 0));
+    EXPECT_EQ(panel->data.id, 1);
+    EXPECT_EQ(panel->gundata->text(), "<color=#ABF359>子弹数量</color>:20");
+    EXPECT_EQ(panel->gundata2->text(), "<color=#ABF359>威力</color>:10");
+    EXPECT_FALSE(Shown(panel->gundata3));
+    EXPECT_TRUE(Shown(panel->hasweapon));
+    EXPECT_FALSE(Shown(panel->usethis));
+    EXPECT_FALSE(Shown(panel->MoneyGet));
+    EXPECT_FALSE(Shown(panel->AdGet));
+    EXPECT_TRUE(Shown(Entry(1)->using_));
+    EXPECT_TRUE(Shown(Entry(1)->usethis));
+    EXPECT_FALSE(Shown(Entry(2)->using_));
+    EXPECT_FALSE(Shown(Entry(2)->usethis));
+
+    // Each entry shows the render texture named after its model, which its own camera fills.
+    const uint32_t sr01 = renderer->RenderTextureId("SR01");
+    EXPECT_NE(sr01, 0u);
+    EXPECT_EQ(Entry(1)->GunImage->renderTexture, sr01);
+    EXPECT_EQ(panel->gunimage->renderTexture, sr01);
+    engine::GameObject* model = Entry(1)->Model();
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->name(), "SR01");
+    EXPECT_TRUE(model->activeSelf());
+    EXPECT_EQ(model->transform()->GetChild(0)->gameObject()->GetComponent<engine::Camera>()->targetTexture,
+              "SR01");
+
+    // Tab 1: the ammunition rows, 1001 owned and equipped.
+    ASSERT_TRUE(Click("bg/content/tabs/tag2"));
+    Frames(2);
+    EXPECT_EQ(panel->nowtag, 1);
+    EXPECT_TRUE(panel->tag2->isuse);
+    EXPECT_FALSE(panel->tag1->isuse);
+    EXPECT_EQ(EntryIds(), (std::vector<int>{1001, 1002, 1003, 1004, 1005, 1006}));
+    EXPECT_EQ(panel->data.id, 1001);
+    EXPECT_EQ(panel->gundata3->text(), "<color=#ABF359>威力倍率</color>:1");
+    EXPECT_FALSE(Shown(panel->gundata));
+    EXPECT_TRUE(Shown(panel->hasweapon));
+    EXPECT_TRUE(Shown(Entry(1001)->using_));
+    // The guns' previews are off while their entries are gone.
+    EXPECT_FALSE(model->activeSelf());
+    EXPECT_TRUE(Entry(1001)->Model()->activeSelf());
+}
+
+TEST_F(WeaponPanelTest, BuyingNeedsThePriceAndEquipsWhatWasBought) {
+    struct Case {
+        int money;
+        bool bought;
+    };
+    for (const Case& c : {Case{800, true}, Case{799, false}}) {
+        SCOPED_TRACE(c.money);
+        SaveData& save = SaveData::GetDefaultSaveData();
+        WeaponPanel::GrantStarterWeapons();
+        tips.clear();
+        panel->loaddata();
+        Frames(1);  // the new entries' layout
+        save.SetMoney(c.money);
+        ASSERT_TRUE(Click("bg/content/list/viewport/listbox/item_2"));
+        EXPECT_EQ(panel->data.id, 2);
+        EXPECT_TRUE(Shown(panel->MoneyGet));
+        EXPECT_EQ(panel->gunmoney->text(), "800");
+        ASSERT_TRUE(Click("bg/content/info/MoneyGet/buy"));
+        if (c.bought) {
+            EXPECT_EQ(save.Money(), 0);
+            EXPECT_EQ(save.List_WeaponGot.items(), (std::vector<int>{1, 2}));
+            EXPECT_EQ(save.nowSelectWeapon, 2);
+            EXPECT_TRUE(Shown(panel->hasweapon));
+            EXPECT_FALSE(Shown(panel->MoneyGet));
+            EXPECT_TRUE(Shown(Entry(2)->using_));
+            EXPECT_FALSE(Shown(Entry(1)->using_));
+            EXPECT_TRUE(Played(AudioType::购买));
+            EXPECT_TRUE(tips.empty());
+        } else {
+            EXPECT_EQ(save.Money(), 799);
+            EXPECT_EQ(save.List_WeaponGot.items(), std::vector<int>{1});
+            EXPECT_EQ(save.nowSelectWeapon, 1);
+            EXPECT_TRUE(Shown(panel->MoneyGet));
+            EXPECT_TRUE(Played(AudioType::钱不够));
+            EXPECT_EQ(tips, std::vector<std::string>{"金币不足"});
+        }
+    }
+}
+
+TEST_F(WeaponPanelTest, EquippingAnOwnedEntrySwitchesTheMarker) {
+    SaveData& save = SaveData::Instance();
+    save.List_WeaponGot.Add(5);
+    ASSERT_TRUE(Click("bg/content/list/viewport/listbox/item_5"));
+    EXPECT_TRUE(Shown(panel->usethis));
+    EXPECT_FALSE(Shown(panel->hasweapon));
+    EXPECT_FALSE(Shown(panel->MoneyGet));
+    ASSERT_TRUE(Click("bg/content/info/usethis"));
+    EXPECT_EQ(save.nowSelectWeapon, 5);
+    EXPECT_TRUE(Shown(panel->hasweapon));
+    EXPECT_TRUE(Shown(Entry(5)->using_));
+    EXPECT_EQ(Entry(5)->usethis->color, glm::vec4(1.0f, 0.84f, 0.2f, 1.0f));
+}
+
+TEST_F(WeaponPanelTest, AdProgressShowsAndTheNextAdOfAnyKindGrantsTheGun) {
+    SaveData& save = SaveData::Instance();
+    save.adnum = 2;
+    save.List_WeaponGot2.Add(1003);  // Adget 2: owned, so this ad grants the gun alone
+    ASSERT_TRUE(Click("bg/content/list/viewport/listbox/item_4"));  // Adget 3
+    EXPECT_TRUE(Shown(panel->AdGet));
+    EXPECT_FALSE(Shown(panel->MoneyGet));
+    EXPECT_EQ(panel->Adnum->text(), "2 / 3");
+    auto* ring = world.Find(std::string(kPanelPath) + "/bg/content/info/AdGet/AdNumObj/ring")
+                     ->GetComponent<engine::Image>();
+    EXPECT_FLOAT_EQ(ring->fillAmount(), 2.0f / 3.0f);
+    EXPECT_EQ(save.WeaponAd.count(4), 1u);
+
+    // A stamina ad watched elsewhere: the game manager grants its reward and counts it.
+    engine::GameObject* gmObject = world.CreateGameObject("GameManager");
+    gmObject->SetActive(false);
+    GameManager* gm = gmObject->AddComponent<GameManager>();
+    gmObject->SetActive(true);
+    int rewards = 0;
+    gm->ShowRewardAD([&] { ++rewards; }, adtype::体力获取);
+    gm->RewardADCallbake();
+    EXPECT_EQ(rewards, 1);
+    EXPECT_EQ(save.adnum, 3);
+    EXPECT_TRUE(save.List_WeaponGot.Contains(4));
+    EXPECT_TRUE(Shown(panel->GetNewAdWeapen));
+    // The open page already shows it owned.
+    EXPECT_FALSE(Shown(panel->AdGet));
+    EXPECT_TRUE(Shown(panel->usethis));
+
+    // The notice leads to the new gun.
+    ASSERT_TRUE(Click("bg/content/list/viewport/listbox/item_1"));
+    ASSERT_TRUE(engine::ClickWidget(world, std::string(kPanelPath) + "/GetNewAdWeapen"));
+    EXPECT_FALSE(Shown(panel->GetNewAdWeapen));
+    EXPECT_TRUE(Shown(panel->GetNewAdWeapen2));
+    EXPECT_EQ(panel->newweapenid, 3);
+    ASSERT_TRUE(Click("bg/content/showcase/GetNewAdWeapen2"));
+    EXPECT_FALSE(Shown(panel->GetNewAdWeapen2));
+    EXPECT_EQ(panel->data.id, 4);
+}
+
+TEST_F(WeaponPanelTest, AmmunitionUnlockedByAdsIsSelectedWhenItsTabOpens) {
+    SaveData& save = SaveData::Instance();
+    save.adnum = 1;
+    panel->adend();  // 1003 needs 2 ads
+    EXPECT_TRUE(save.List_WeaponGot2.Contains(1003));
+    EXPECT_FALSE(save.List_WeaponGot.Contains(1003));
+    panel->getnewadweapen();
+    EXPECT_TRUE(Shown(panel->GetNewAdWeapen2));
+    ASSERT_TRUE(Click("bg/content/tabs/tag2"));
+    EXPECT_FALSE(Shown(panel->GetNewAdWeapen2));
+    EXPECT_EQ(panel->data.id, 1003);
+    EXPECT_TRUE(Shown(panel->usethis));
+}
+
+TEST_F(WeaponPanelTest, OpeningTheWeaponScreenFromTheMenuBarDismissesTheNotice) {
+    engine::Json rect = {{"type", "RectTransform"}, {"sizeDelta", {100, 60}}};
+    engine::Json doc = {{"name", "Menu"},
+                        {"components",
+                         {{{"type", "RectTransform"}},
+                          {{"type", "Canvas"}, {"sortingOrder", 10}},
+                          {{"type", "UIController"}, {"btn_Weapon", "weapon"}}}},
+                        {"children", {{{"name", "weapon"}, {"components", {rect, {{"type", "Image"}}}}}}}};
+    world.InstantiateDocument(doc, nullptr, "test menu bar");
+    Frames(1);
+    SaveData::Instance().adnum = 1;
+    panel->adend();  // grants ammunition 1003
+    ASSERT_TRUE(Shown(panel->GetNewAdWeapen));
+    ASSERT_TRUE(engine::ClickWidget(world, "Menu/weapon"));
+    EXPECT_FALSE(Shown(panel->GetNewAdWeapen));
+    EXPECT_TRUE(Shown(panel->GetNewAdWeapen2));
+    // Dismissed once: a later press of the menu button leaves the second notice alone.
+    panel->getnewadweapen2();
+    ASSERT_TRUE(engine::ClickWidget(world, "Menu/weapon"));
+    EXPECT_FALSE(Shown(panel->GetNewAdWeapen2));
+}
+
+class WeaponPanelFiveGunsTest : public WeaponShopFixture {
+protected:
+    void SetUp() override {
+        LoadTables(kFiveGuns);
+        BuildMenu();
+    }
+};
+
+TEST_F(WeaponPanelFiveGunsTest, ListWidthAndGeneralNumberFormat) {
+    EXPECT_EQ(panel->weaponlist.size(), 5u);
+    EXPECT_EQ(panel->listbox->sizeDelta(), glm::vec2(1021, 0));
+    panel->renewdata(2);
+    EXPECT_EQ(panel->gundata2->text(), "<color=#ABF359>威力</color>:0.1");
+    panel->OpenTab(1);
+    EXPECT_EQ(panel->listbox->sizeDelta(), glm::vec2(221, 0));
+}
+
+TEST_F(WeaponPanelFiveGunsTest, OneAdGrantsBothGunsOfTheSameCountAndTheNoticeLeadsToTheLater) {
+    SaveData& save = SaveData::Instance();
+    save.adnum = 1;
+    panel->renewdata(0);
+    panel->buyweapon();  // on an ad-unlocked row the press counts as an ad; this row is bought with money
+    EXPECT_EQ(save.adnum, 1);
+    panel->renewdata(3);  // gun 20, Adget 2
+    panel->buyweapon();
+    EXPECT_EQ(save.adnum, 2);
+    EXPECT_EQ(save.List_WeaponGot.items(), (std::vector<int>{1, 20, 21}));
+    EXPECT_EQ(panel->newweapenid, 4);
+    panel->renewdata(0);
+    panel->getnewadweapen();
+    panel->getnewadweapen2();
+    EXPECT_EQ(panel->data.id, 21);
+}
+
+// No weapon screen anywhere: completed ads still count and grant.
+TEST_F(WeaponShopFixture, AdsCountWithNoWeaponPanel) {
+    LoadTables();
+    BuildMenu(/*withPanel=*/false);
+    SaveData& save = SaveData::Instance();
+    save.adnum = 1;
+    int rewards = 0;
+    IGameManagerLink& link = IGameManagerLink::Get();  // the services' stand-in: no game manager yet
+    link.ShowRewardAD([&] { ++rewards; }, adtype::复活);
+    link.RewardADCallbake();
+    EXPECT_EQ(rewards, 1);
+    EXPECT_EQ(save.adnum, 2);
+    EXPECT_EQ(save.List_WeaponGot2.items(), std::vector<int>{1003});  // Adget 2, ammunition
+    EXPECT_TRUE(save.List_WeaponGot.empty());
+
+    engine::GameObject* gmObject = world.CreateGameObject("GameManager");
+    gmObject->SetActive(false);
+    GameManager* gm = gmObject->AddComponent<GameManager>();
+    gmObject->SetActive(true);
+    gm->RewardADCallbake();
+    EXPECT_EQ(save.adnum, 3);
+    EXPECT_EQ(save.List_WeaponGot.items(), std::vector<int>{4});  // Adget 3, a sniper rifle
+    gm->RewardADCallbake();
+    gm->RewardADCallbake();
+    EXPECT_EQ(save.adnum, 5);
+    EXPECT_EQ(save.List_WeaponGot2.items(), (std::vector<int>{1003, 1005}));
+    EXPECT_EQ(save.List_WeaponGot.items(), std::vector<int>{4});  // granted once
+}
+
+class GetFreeWeaponTest : public WeaponShopFixture {
+protected:
+    void SetUp() override { LoadTables(); }
+    GetFreeWeapon* Offer() {
+        UIManager::Instance()->PushPanel(UIPanelType::GetFreeWeapon);
+        Frames(15);  // the open animation
+        return dynamic_cast<GetFreeWeapon*>(UIManager::Instance()->GetUI(UIPanelType::GetFreeWeapon));
+    }
+};
+
+TEST_F(GetFreeWeaponTest, AcceptingEquipsTheOfferedAmmunitionOnce) {
+    BuildMenu();
+    GetFreeWeapon* offer = Offer();
+    ASSERT_NE(offer, nullptr);
+    EXPECT_EQ(offer->atk->text(), "攻击力：2");
+    ASSERT_TRUE(offer->weaponmodelobj.alive());
+    EXPECT_EQ(offer->weaponmodelobj->name(), "Bullet03");
+    EXPECT_TRUE(offer->weaponmodelobj->activeSelf());
+    EXPECT_EQ(offer->showimg->renderTexture, renderer->RenderTextureId("Bullet03"));
+    EXPECT_TRUE(offer->guang->activeSelf());
+
+    ASSERT_TRUE(engine::ClickWidget(world, "UICanvas/bg/PopPanel/GetFreeWeapon(Clone)/bg/content/yes"));
+    SaveData& save = SaveData::Instance();
+    EXPECT_EQ(save.nowSelectWeapon2, 1003);
+    EXPECT_EQ(save.List_WeaponGot2.items(), (std::vector<int>{1001, 1003}));
+    EXPECT_TRUE(save.getfreeweapon);
+    EXPECT_EQ(UIManager::Instance()->Top(), nullptr);
+    EXPECT_FALSE(offer->guang->activeSelf());
+    Frames(20);  // the close animation
+    EXPECT_FALSE(offer->weaponmodelobj->activeSelf());
+}
+
+TEST_F(GetFreeWeaponTest, WithoutAWeaponScreenThePictureIsEmptyAndClosingWorks) {
+    BuildMenu(/*withPanel=*/false);
+    GetFreeWeapon* offer = Offer();
+    ASSERT_NE(offer, nullptr);
+    EXPECT_FALSE(offer->weaponmodelobj.alive());
+    EXPECT_FALSE(offer->showimg->enabled());
+    ASSERT_TRUE(engine::ClickWidget(world, "UICanvas/bg/PopPanel/GetFreeWeapon(Clone)/bg/content/close"));
+    EXPECT_EQ(UIManager::Instance()->Top(), nullptr);
+    EXPECT_FALSE(SaveData::Instance().getfreeweapon);
+}
+
+}  // namespace
+}  // namespace reef::test
