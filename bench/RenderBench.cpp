@@ -115,6 +115,14 @@ double ProcessCpuSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+// CPU seconds of this thread alone: where the GL driver turns vertices into triangles and hands
+// them to its rasteriser threads.
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 struct FrameCost {
     double wall = 0;  // seconds per frame
     double cpu = 0;   // process CPU seconds per frame
@@ -164,13 +172,20 @@ void BM_RenderBattleFrame(benchmark::State& state) {
     if (state.range(0) > 0)
         rig.renderer->SetSceneScale(static_cast<float>(state.range(0)) / 100.0f);
     CostPerFrame(rig, 10);  // uploads, warm up
+    // REEF_BENCH_SCREENSHOT=file.png keeps a picture of the measured frame, to check that a change
+    // that makes it cheaper leaves its looks alone.
+    if (const char* shot = std::getenv("REEF_BENCH_SCREENSHOT"); shot != nullptr && state.range(0) == 0)
+        rig.renderer->SaveScreenshot(shot);
     double battleSeconds = 0;
     double battleCpu = 0;
+    double mainCpu = 0;
     int64_t frames = 0;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         double cpu = ProcessCpuSeconds();
+        double own = ThreadCpuSeconds();
         rig.Frame();
+        mainCpu += ThreadCpuSeconds() - own;
         battleCpu += ProcessCpuSeconds() - cpu;
         battleSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         ++frames;
@@ -182,14 +197,15 @@ void BM_RenderBattleFrame(benchmark::State& state) {
     state.counters["cpu_ms"] = battleCpu / n * 1e3;
     state.counters["clear_cpu_ms"] = clear.cpu * 1e3;
     state.counters["cpu_ratio_to_clear"] = clear.cpu > 0 ? battleCpu / n / clear.cpu : 0;
+    state.counters["main_cpu_ms"] = mainCpu / n * 1e3;
     engine::FrameData frame;
     rig.renderer->BuildFrame(frame);
-    double triangles = 0;
-    for (const engine::DrawItem& item : frame.items) {
-        triangles += static_cast<double>(item.mesh->triangleCount());
-    }
     state.counters["draw_items"] = static_cast<double>(frame.items.size());
-    state.counters["triangles"] = triangles;
+    // What the backend was handed: the meshes in view, coarse where they are small, patches of the
+    // seabed in view only.
+    const engine::RenderStats drawn = rig.renderer->backend().lastFrameStats();
+    state.counters["draw_calls"] = static_cast<double>(drawn.drawCalls);
+    state.counters["triangles"] = static_cast<double>(drawn.triangles);
 }
 BENCHMARK(BM_RenderBattleFrame)->Arg(0)->Unit(benchmark::kMillisecond);
 // The same frame with the 3D view at full, three-quarter and half size, for comparison.

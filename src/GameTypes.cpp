@@ -19,8 +19,12 @@
 #include "src/services/tamiroADManager.h"
 #include "src/services/tamiroLogManager.h"
 #include "src/shooting/BulletTypes.h"
+#include "src/shooting/CameraNightVisionManager.h"
 #include "src/shooting/ShootingTypes.h"
 #include "src/ui/BattleHud.h"
+#include "src/ui/MyBloodUI.h"
+#include "src/ui/ShowEnemyModel.h"
+#include "src/ui/ShowEnemyPanel.h"
 #include "src/ui/UiGameTypes.h"
 #include "src/ui/WeaponAdUnlock.h"
 #include "src/ui/WeaponShopTypes.h"
@@ -39,6 +43,10 @@ void RegisterGameTypes(engine::ComponentRegistry& registry) {
     registry.Add<tamiroLogManager>("tamiroLogManager");
     registry.Add<tamiroADManager>("tamiroADManager");
     registry.Add<BattleHud>("BattleHud");
+    registry.Add<CameraNightVisionManager>("CameraNightVisionManager");
+    registry.Add<MyBloodUI>("MyBloodUI");
+    registry.Add<ShowEnemyModel>("ShowEnemyModel");
+    registry.Add<ShowEnemyPanel>("ShowEnemyPanel");
     engine::RegisterParticleTypes(registry);
     engine::RegisterAudioTypes(registry);
     RegisterCreatureTypes(registry);

@@ -1,6 +1,66 @@
 #include "engine/core/Input.h"
 
+#include "engine/core/Log.h"
+
 namespace engine {
+
+bool Input::GetMouseButton(int button) const {
+    if (button == 0) {
+        return held_;
+    }
+    return button >= 1 && button <= kOtherButtons && buttonHeld_[static_cast<size_t>(button - 1)];
+}
+
+bool Input::GetMouseButtonDown(int button) const {
+    if (button == 0) {
+        return pressedThisFrame_;
+    }
+    return button >= 1 && button <= kOtherButtons && buttonDown_[static_cast<size_t>(button - 1)];
+}
+
+bool Input::GetMouseButtonUp(int button) const {
+    if (button == 0) {
+        return releasedThisFrame_;
+    }
+    return button >= 1 && button <= kOtherButtons && buttonUp_[static_cast<size_t>(button - 1)];
+}
+
+float Input::KeyPair(const char* negativeA, const char* negativeB, const char* positiveA,
+                     const char* positiveB) const {
+    float value = 0;
+    if (GetKey(negativeA) || GetKey(negativeB)) {
+        value -= 1;
+    }
+    if (GetKey(positiveA) || GetKey(positiveB)) {
+        value += 1;
+    }
+    return value;
+}
+
+float Input::GetAxis(std::string_view axis) const {
+    if (axis == "Mouse X") {
+        return (position_.x - frameStart_.x) * kMouseAxisPerPixel;
+    }
+    if (axis == "Mouse Y") {
+        return (position_.y - frameStart_.y) * kMouseAxisPerPixel;
+    }
+    if (axis == "Mouse ScrollWheel") {
+        return scroll_ * kScrollAxisPerNotch;
+    }
+    if (axis == "Horizontal") {
+        return KeyPair("a", "left", "d", "right");
+    }
+    if (axis == "Vertical") {
+        return KeyPair("s", "down", "w", "up");
+    }
+    if (unknownAxes_.insert(std::string(axis)).second) {
+        log::Error(
+            "input axis \"{}\" is not defined (known: Mouse X, Mouse Y, Mouse ScrollWheel, Horizontal, "
+            "Vertical); it reads 0",
+            axis);
+    }
+    return 0;
+}
 
 Touch Input::GetTouch(int /*index*/) const {
     Touch t;
@@ -23,6 +83,9 @@ void Input::BeginFrame() {
     releasedThisFrame_ = false;
     frameStart_ = position_;
     keysDown_.clear();
+    buttonDown_.fill(false);
+    buttonUp_.fill(false);
+    scroll_ = 0;
 }
 
 void Input::PointerDown(glm::vec2 position) {
@@ -50,6 +113,32 @@ void Input::KeyDown(const std::string& key) {
 
 void Input::KeyUp(const std::string& key) {
     keys_.erase(key);
+}
+
+void Input::MouseButtonDown(int button) {
+    if (button < 1 || button > kOtherButtons) {
+        return;
+    }
+    auto i = static_cast<size_t>(button - 1);
+    if (!buttonHeld_[i]) {
+        buttonHeld_[i] = true;
+        buttonDown_[i] = true;
+    }
+}
+
+void Input::MouseButtonUp(int button) {
+    if (button < 1 || button > kOtherButtons) {
+        return;
+    }
+    auto i = static_cast<size_t>(button - 1);
+    if (buttonHeld_[i]) {
+        buttonHeld_[i] = false;
+        buttonUp_[i] = true;
+    }
+}
+
+void Input::Scroll(float notches) {
+    scroll_ += notches;
 }
 
 }  // namespace engine

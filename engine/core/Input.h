@@ -5,8 +5,10 @@
 
 #include <glm/glm.hpp>
 
+#include <array>
 #include <set>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -21,16 +23,27 @@ struct Touch {
 
 class Input {
 public:
+    // Axis units per pixel of pointer movement ("Mouse X", "Mouse Y"), as desktop mouse axes scale them.
+    static constexpr float kMouseAxisPerPixel = 0.1f;
+    // "Mouse ScrollWheel" units per notch of the wheel (positive away from the player).
+    static constexpr float kScrollAxisPerNotch = 0.1f;
+
     // Pointer (mouse button 0 / first touch).
     glm::vec2 mousePosition() const { return position_; }
-    bool GetMouseButton(int button) const { return button == 0 && held_; }
-    bool GetMouseButtonDown(int button) const { return button == 0 && pressedThisFrame_; }
-    bool GetMouseButtonUp(int button) const { return button == 0 && releasedThisFrame_; }
+    // Buttons: 0 left (the first touch), 1 right, 2 middle; others are never held.
+    bool GetMouseButton(int button) const;
+    bool GetMouseButtonDown(int button) const;
+    bool GetMouseButtonUp(int button) const;
     int touchCount() const { return held_ || releasedThisFrame_ ? 1 : 0; }
     Touch GetTouch(int index) const;
 
     bool GetKey(const std::string& key) const { return keys_.count(key) != 0; }
     bool GetKeyDown(const std::string& key) const { return keysDown_.count(key) != 0; }
+
+    // This frame's value of a named axis: "Mouse X" and "Mouse Y" (pointer movement, y up),
+    // "Mouse ScrollWheel" (wheel turned this frame), "Horizontal" (a/left -1, d/right +1) and
+    // "Vertical" (s/down -1, w/up +1). An unknown name reads 0 and is logged once.
+    float GetAxis(std::string_view axis) const;
 
     // Written by the platform driver.
     void BeginFrame();
@@ -39,8 +52,17 @@ public:
     void PointerUp(glm::vec2 position);
     void KeyDown(const std::string& key);
     void KeyUp(const std::string& key);
+    // Buttons 1 and 2; button 0 is the pointer's PointerDown/PointerUp.
+    void MouseButtonDown(int button);
+    void MouseButtonUp(int button);
+    // Wheel notches turned (fractions from smooth wheels and touchpads); summed over the frame.
+    void Scroll(float notches);
 
 private:
+    static constexpr int kOtherButtons = 2;  // right and middle
+    float KeyPair(const char* negativeA, const char* negativeB, const char* positiveA,
+                  const char* positiveB) const;
+
     glm::vec2 position_{0.0f};
     glm::vec2 frameStart_{0.0f};
     bool held_ = false;
@@ -48,6 +70,11 @@ private:
     bool releasedThisFrame_ = false;
     std::set<std::string> keys_;
     std::set<std::string> keysDown_;
+    std::array<bool, kOtherButtons> buttonHeld_{};
+    std::array<bool, kOtherButtons> buttonDown_{};
+    std::array<bool, kOtherButtons> buttonUp_{};
+    float scroll_ = 0;                                        // notches this frame
+    mutable std::set<std::string, std::less<>> unknownAxes_;  // reported once each
 };
 
 struct Screen {

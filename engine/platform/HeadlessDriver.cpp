@@ -52,9 +52,15 @@ bool HeadlessDriver::LoadScript(const std::filesystem::path& file) {
             in.action = PointerAction::Key;
         } else if (action == "click") {
             in.action = PointerAction::Click;
+        } else if (action == "keyup") {
+            in.action = PointerAction::KeyUp;
+        } else if (action == "scroll") {
+            in.action = PointerAction::Scroll;
         } else {
-            log::Error("input script {}: entry {} has no known \"action\" (press, move, release, key, click)",
-                       file.string(), i);
+            log::Error(
+                "input script {}: entry {} has no known \"action\" (press, move, release, key, keyup, click, "
+                "scroll)",
+                file.string(), i);
             return false;
         }
         if (!e.contains("frame") || !e["frame"].is_number_unsigned()) {
@@ -62,8 +68,14 @@ bool HeadlessDriver::LoadScript(const std::filesystem::path& file) {
             return false;
         }
         in.frame = e["frame"].get<uint64_t>();
-        if (in.action == PointerAction::Key) {
+        if (in.action == PointerAction::Key || in.action == PointerAction::KeyUp) {
             in.key = e.value("key", std::string());
+        } else if (in.action == PointerAction::Scroll) {
+            if (!e.contains("notches") || !e["notches"].is_number()) {
+                log::Error("input script {}: entry {} needs a \"notches\" number", file.string(), i);
+                return false;
+            }
+            in.notches = e["notches"].get<float>();
         } else if (in.action == PointerAction::Click) {
             if (!e.contains("target") || !e["target"].is_string() || e["target"].get<std::string>().empty()) {
                 log::Error("input script {}: entry {} needs a \"target\" widget name or path", file.string(),
@@ -77,6 +89,16 @@ bool HeadlessDriver::LoadScript(const std::filesystem::path& file) {
                 return false;
             }
             in.position = {e["x"].get<float>(), e["y"].get<float>()};
+            if (e.contains("button")) {
+                const Json& b = e["button"];
+                if (in.action == PointerAction::Move || !b.is_number_integer() || b.get<int>() < 0 ||
+                    b.get<int>() > 2) {
+                    log::Error("input script {}: entry {}: \"button\" is 0, 1 or 2, on a press or a release",
+                               file.string(), i);
+                    return false;
+                }
+                in.button = b.get<int>();
+            }
         }
         parsed.push_back(std::move(in));
     }
@@ -94,13 +116,29 @@ void HeadlessDriver::RunPhase(World& world) {
         const ScriptedInput& in = pending_[applied++];
         switch (in.action) {
             case PointerAction::Press:
-                input.PointerDown(in.position);
+                if (in.button == 0) {
+                    input.PointerDown(in.position);
+                } else {
+                    input.PointerMove(in.position);
+                    input.MouseButtonDown(in.button);
+                }
                 break;
             case PointerAction::Move:
                 input.PointerMove(in.position);
                 break;
             case PointerAction::Release:
-                input.PointerUp(in.position);
+                if (in.button == 0) {
+                    input.PointerUp(in.position);
+                } else {
+                    input.PointerMove(in.position);
+                    input.MouseButtonUp(in.button);
+                }
+                break;
+            case PointerAction::KeyUp:
+                input.KeyUp(in.key);
+                break;
+            case PointerAction::Scroll:
+                input.Scroll(in.notches);
                 break;
             case PointerAction::Key:
                 input.KeyDown(in.key);

@@ -8,6 +8,8 @@
 //                {"frame": 20, "action": "release", "x": 700, "y": 360},
 //                {"frame": 30, "action": "key", "key": "escape"},
 //                {"frame": 40, "action": "click", "target": "UICanvas/bg/PopPanel/btn"} ]
+// More: "press"/"release" with "button": 1 (right) or 2 (middle) leave the touch alone;
+// {"action": "keyup", "key": "a"} lets a key go; {"action": "scroll", "notches": 1} turns the wheel.
 
 #include <cstdint>
 #include <filesystem>
@@ -21,7 +23,7 @@
 
 namespace engine {
 
-enum class PointerAction { Press, Move, Release, Key, Click };
+enum class PointerAction { Press, Move, Release, Key, Click, KeyUp, Scroll };
 
 struct ScriptedInput {
     uint64_t frame = 0;  // applied at the start of this frame (1 is the first)
@@ -29,6 +31,8 @@ struct ScriptedInput {
     glm::vec2 position{0.0f};
     std::string key;
     std::string target;  // Click: the widget's name or path
+    int button = 0;      // Press, Release: 0 left (the pointer), 1 right, 2 middle
+    float notches = 0;   // Scroll: wheel notches, positive away from the player
 };
 
 class HeadlessDriver : public IFrameSystem {

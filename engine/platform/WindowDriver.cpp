@@ -137,11 +137,27 @@ void WindowDriver::HandleEvents() {
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT)
                     input.PointerDown(toScreen(e.button.x, e.button.y));
+                else if (e.button.button == SDL_BUTTON_RIGHT)
+                    input.MouseButtonDown(1);
+                else if (e.button.button == SDL_BUTTON_MIDDLE)
+                    input.MouseButtonDown(2);
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button == SDL_BUTTON_LEFT)
                     input.PointerUp(toScreen(e.button.x, e.button.y));
+                else if (e.button.button == SDL_BUTTON_RIGHT)
+                    input.MouseButtonUp(1);
+                else if (e.button.button == SDL_BUTTON_MIDDLE)
+                    input.MouseButtonUp(2);
                 break;
+            case SDL_MOUSEWHEEL: {
+                // Positive turns away from the player, whatever the system's "natural" scrolling says.
+                float notches = e.wheel.preciseY;
+                if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED)
+                    notches = -notches;
+                input.Scroll(notches);
+                break;
+            }
             case SDL_MOUSEMOTION:
                 input.PointerMove(toScreen(e.motion.x, e.motion.y));
                 break;

@@ -22,7 +22,7 @@ glm::vec4 Mix(glm::vec4 a, glm::vec4 b, float t) {
 }
 
 void AddEyes(MeshBuilder& b, glm::vec3 at, float size) {
-    static const MeshPtr sphere = Sphere(10, 6);
+    const MeshPtr sphere = Sphere(10, 6);
     for (float side : {1.0f, -1.0f}) {
         glm::vec3 p{at.x * side, at.y, at.z};
         b.Append(*sphere, glm::scale(glm::translate(glm::mat4(1), p), glm::vec3(size)),
@@ -309,7 +309,7 @@ MeshPtr Nautilus(const Palette& p) {
     }
     b.Append(shell);
     // The hood and the tentacles reaching forward out of the opening.
-    static const MeshPtr sphere = Sphere(14, 10);
+    const MeshPtr sphere = Sphere(14, 10);
     b.Append(*sphere, glm::scale(glm::translate(glm::mat4(1), {0, 0.05f, 0.28f}), {0.26f, 0.22f, 0.16f}),
              Mix(p.accent, p.belly, 0.4f));
     for (int i = 0; i < 10; ++i) {
@@ -332,7 +332,7 @@ MeshPtr Hammerhead(const Palette& p) {
     MeshBuilder b("Hammerhead");
     b.Append(*Shark(p));
     // The cephalofoil: a flat wing across the snout with an eye at each end.
-    static const MeshPtr sphere = Sphere(16, 8);
+    const MeshPtr sphere = Sphere(16, 8);
     b.Append(*sphere, glm::scale(glm::translate(glm::mat4(1), {0, 0.01f, 0.44f}), {0.42f, 0.035f, 0.09f}),
              Mix(p.back, p.belly, 0.2f));
     AddEyes(b, {0.21f, 0.01f, 0.44f}, 0.022f);

@@ -32,7 +32,7 @@ glm::vec4 Countershade(const Palette& p, float angle) {
 
 // A white eye with a dark pupil looking sideways, on both sides of the head.
 void AddEyes(MeshBuilder& b, glm::vec3 at, float size) {
-    static const MeshPtr sphere = Sphere(10, 6);  // eyes are small: few facets do
+    const MeshPtr sphere = Sphere(10, 6);  // eyes are small: few facets do
     for (float side : {1.0f, -1.0f}) {
         glm::vec3 p{at.x * side, at.y, at.z};
         b.Append(*sphere, glm::scale(glm::translate(glm::mat4(1), p), glm::vec3(size)),
@@ -193,7 +193,7 @@ MeshPtr Jellyfish(const Palette& p) {
 
 MeshPtr Turtle(const Palette& p) {
     MeshBuilder b("Turtle");
-    static const MeshPtr sphere = Sphere(24, 16);
+    const MeshPtr sphere = Sphere(24, 16);
     Mesh shell = *sphere;
     for (Vertex& v : shell.vertices) {
         // Plates: cells of a coarse grid over the dome, edged darker.
@@ -231,7 +231,7 @@ MeshPtr Squid(const Palette& p) {
         });
     b.Append(mantle);
     AddPairedFin(b, {0.02f, 0, -0.3f}, {{0.02f, 0, -0.15f}, {0.16f, 0, -0.36f}, {0.01f, 0, -0.48f}}, p.back);
-    static const MeshPtr sphere = Sphere(16, 10);
+    const MeshPtr sphere = Sphere(16, 10);
     b.Append(*sphere, glm::scale(glm::translate(glm::mat4(1), {0, 0, 0.17f}), {0.13f, 0.12f, 0.14f}), p.back);
     AddEyes(b, {0.06f, 0.02f, 0.18f}, 0.04f);
     for (int i = 0; i < 8; ++i) {
@@ -251,7 +251,7 @@ MeshPtr Squid(const Palette& p) {
 
 MeshPtr Puffer(const Palette& p) {
     MeshBuilder b("Puffer");
-    static const MeshPtr sphere = Sphere(24, 16);
+    const MeshPtr sphere = Sphere(24, 16);
     Mesh body = *sphere;
     for (Vertex& v : body.vertices) {
         v.color = Mix(p.belly, p.back, 0.5f + 1.6f * v.normal.y);

@@ -54,6 +54,9 @@ struct CameraView {
     uint32_t target = 0;     // render texture id, 0 = the screen
     glm::ivec2 targetSize{0};
     std::vector<uint32_t> items;  // indices into FrameData::items that pass its mask and frustum
+    // One per entry of `items`: 1 where the item is small in this view and its mesh's coarse version
+    // is drawn instead.
+    std::vector<uint8_t> coarse;
     std::vector<PostEffectSettings> effects;
 };
 
@@ -70,6 +73,9 @@ struct FrameData {
     // (0.25..1); the backend scales their picture up before the interface goes on at full size.
     float sceneScale = 1.0f;
     double time = 0;  // unscaled seconds, for noise and caustics
+    // A patch of a split mesh (the seabed) covering less of the view's height than this (ScreenShare)
+    // is drawn from the mesh's coarse version.
+    float coarsePatchShare = 0;
     std::vector<CameraView> cameras;
     std::vector<DrawItem> items;
     std::vector<LineItem> lines;

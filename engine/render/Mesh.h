@@ -36,6 +36,10 @@ public:
     // backend skips their triangles that face away. Their faces must then wind so that
     // (b - a) x (c - a) points along the outside normal. Sheets (fins, leaves) keep it false.
     bool cullBackFaces = false;
+    // The same mesh with fewer triangles (null when there is none), which the renderer draws instead
+    // when the mesh covers only a small part of the view. For a mesh split into patches the coarse
+    // one is split on the same grid, patch for patch, and chosen per patch.
+    std::shared_ptr<const Mesh> coarse;
 
     // Unique for the life of the process: what a backend caches uploads by.
     uint64_t id() const { return id_; }

@@ -22,10 +22,14 @@ struct MeshChunk {
 
 // Meshes with fewer triangles are drawn whole: testing their parts costs more than it saves.
 inline constexpr size_t kChunkMinTriangles = 4096;
+// Patches a side. Ten puts patch edges on cell lines of both the seabed (100 cells) and its coarse
+// version (50), so the two split into matching patches.
+inline constexpr int kChunkGridSide = 10;
 
 // Sorts the triangles of `mesh` into a grid of patches over its widest two axes and writes the
 // reordered indices to `indices`. Empty (and `indices` left alone) when the mesh is small.
-std::vector<MeshChunk> SplitIntoChunks(const Mesh& mesh, std::vector<uint32_t>& indices, int gridSide = 8,
+std::vector<MeshChunk> SplitIntoChunks(const Mesh& mesh, std::vector<uint32_t>& indices,
+                                       int gridSide = kChunkGridSide,
                                        size_t minTriangles = kChunkMinTriangles);
 
 }  // namespace engine

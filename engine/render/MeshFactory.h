@@ -51,10 +51,14 @@ MeshPtr Gun();
 
 }  // namespace meshes
 
-// Meshes by name ("Cube", "Fish", "Rock"…), made on first use and shared.
+// Meshes by name ("Cube", "Fish", "Rock"…), made on first use and shared, each with its coarse
+// version where that saves triangles (creatures, scenery, round primitives; not the gun).
 // A name may carry a seed after '#' ("Rock#3") for scenery variations.
 class MeshLibrary {
 public:
+    // Share of the full tessellation the coarse version of a library mesh is built at (Mesh::coarse).
+    static constexpr float kCoarseDetail = 0.5f;
+
     static MeshLibrary& Instance();
     // Null (logged once per name) when the name is unknown.
     MeshPtr Get(std::string_view name, const std::vector<glm::vec4>& palette = {});

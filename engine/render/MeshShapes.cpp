@@ -1,11 +1,50 @@
 #include "engine/render/MeshShapes.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine::meshes::detail {
 
+namespace {
+thread_local float detailScale = 1.0f;
+
+// How much wider a coarse n-sided section must be to cover the area of the full one: thinned
+// branches and tentacles are what the eye notices first when a mesh loses sides.
+float SectionWidening(int fullSides, int sides) {
+    auto area = [](int n) { return static_cast<float>(n) * std::sin(2.0f * kPi / static_cast<float>(n)); };
+    return sides >= fullSides ? 1.0f : std::sqrt(area(fullSides) / area(sides));
+}
+
+}  // namespace
+
+float DetailScale() {
+    return detailScale;
+}
+
+ScopedDetail::ScopedDetail(float scale) : previous_(detailScale) {
+    detailScale = std::clamp(scale, 0.05f, 1.0f);
+}
+
+ScopedDetail::~ScopedDetail() {
+    detailScale = previous_;
+}
+
+int Detailed(int full, int minimum) {
+    if (full <= minimum) {
+        return full;
+    }
+    return std::clamp(static_cast<int>(std::lround(static_cast<float>(full) * detailScale)), minimum, full);
+}
+
 Mesh Revolve(const std::function<float(float)>& radius, float z0, float z1, float width, float height,
              int segments, int rings, const std::function<glm::vec4(float, float)>& color) {
+    // Patterns (bands, spots) are painted along the body ring by ring, so a coarse body keeps its
+    // rings and loses sides.
+    const int fullSegments = segments;
+    segments = Detailed(segments, 3);
+    const float widen = SectionWidening(fullSegments, segments);
+    width *= widen;
+    height *= widen;
     Mesh m;
     m.name = "Revolve";
     for (int i = 0; i <= rings; ++i) {
@@ -39,12 +78,26 @@ Mesh Revolve(const std::function<float(float)>& radius, float z0, float z1, floa
     return m;
 }
 
-Mesh Tube(const std::vector<glm::vec3>& path, const std::function<float(float)>& radius, int segments,
+Mesh Tube(const std::vector<glm::vec3>& fullPath, const std::function<float(float)>& radius, int segments,
           glm::vec4 color) {
     Mesh m;
     m.name = "Tube";
-    if (path.size() < 2) {
+    if (fullPath.size() < 2) {
         return m;
+    }
+    const int fullSegments = segments;
+    segments = Detailed(segments, 3);
+    const float widen = SectionWidening(fullSegments, segments);
+    std::vector<glm::vec3> path;
+    const int points = Detailed(static_cast<int>(fullPath.size()), 3);
+    if (points == static_cast<int>(fullPath.size())) {
+        path = fullPath;
+    } else {
+        for (int i = 0; i < points; ++i) {
+            float at = static_cast<float>(i) * static_cast<float>(fullPath.size() - 1) /
+                       static_cast<float>(points - 1);
+            path.push_back(fullPath[static_cast<size_t>(std::lround(at))]);
+        }
     }
     glm::vec3 prevSide{1, 0, 0};
     for (size_t i = 0; i < path.size(); ++i) {
@@ -60,7 +113,7 @@ Mesh Tube(const std::vector<glm::vec3>& path, const std::function<float(float)>&
         prevSide = side;
         glm::vec3 up = glm::cross(dir, side);
         float t = static_cast<float>(i) / static_cast<float>(path.size() - 1);
-        float r = radius(t);
+        float r = radius(t) * widen;
         for (int j = 0; j <= segments; ++j) {
             float a = 2.0f * kPi * static_cast<float>(j) / static_cast<float>(segments);
             glm::vec3 n = side * std::cos(a) + up * std::sin(a);

@@ -10,13 +10,31 @@ namespace engine::meshes::detail {
 
 constexpr float kPi = 3.14159265358979f;
 
+// How finely the generators tessellate, 1 for the full mesh. A mesh's coarse version (drawn when it
+// covers few pixels) is the same generator run under a lower detail, so both keep one shape and
+// palette. Per thread: the mesh library builds both versions under its lock.
+float DetailScale();
+class ScopedDetail {
+public:
+    explicit ScopedDetail(float scale);
+    ~ScopedDetail();
+    ScopedDetail(const ScopedDetail&) = delete;
+    ScopedDetail& operator=(const ScopedDetail&) = delete;
+
+private:
+    float previous_;
+};
+// `full` sides, rings or cells at the current detail, never fewer than `minimum` (nor more than `full`).
+int Detailed(int full, int minimum);
+
 // A body around the z axis from z0 (t = 0) to z1 (t = 1); `radius(t)` is the
 // profile, the cross-section an ellipse of half-width radius*width and
 // half-height radius*height. `color(t, angle)` paints it (angle 0 is +x, pi/2 is up).
 Mesh Revolve(const std::function<float(float)>& radius, float z0, float z1, float width, float height,
              int segments, int rings, const std::function<glm::vec4(float, float)>& color);
 
-// A tube of the given radius through `path` points (round, `segments` sides).
+// A tube of the given radius through `path` points (round, `segments` sides). At a lower detail it
+// has fewer sides and skips path points, keeping both ends.
 Mesh Tube(const std::vector<glm::vec3>& path, const std::function<float(float)>& radius, int segments,
           glm::vec4 color);
 

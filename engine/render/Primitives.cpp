@@ -33,6 +33,8 @@ MeshPtr Cube() {
 
 MeshPtr Sphere(int segments, int rings) {
     MeshBuilder b("Sphere");
+    segments = detail::Detailed(segments, 4);
+    rings = detail::Detailed(rings, 3);
     for (int i = 0; i <= rings; ++i) {
         float phi = kPi * static_cast<float>(i) / static_cast<float>(rings);
         for (int j = 0; j <= segments; ++j) {
@@ -78,6 +80,8 @@ namespace {
 
 // A closed round body along y from -half to +half, optionally with rounded ends.
 MeshPtr RoundBody(const char* name, int segments, int rings, float half, bool hemispheres) {
+    segments = detail::Detailed(segments, 4);
+    rings = detail::Detailed(rings, 1);
     MeshBuilder b(name);
     auto addRing = [&](float y, float r, glm::vec3 nScale, float ny) {
         for (int j = 0; j <= segments; ++j) {
@@ -205,47 +209,64 @@ MeshPtr MeshLibrary::Get(std::string_view name, const std::vector<glm::vec4>& pa
     if (palette.size() > 2) {
         pal.accent = palette[2];
     }
-    MeshPtr mesh;
-    if (base == "Cube")
-        mesh = meshes::Cube();
-    else if (base == "Sphere")
-        mesh = meshes::Sphere();
-    else if (base == "Plane")
-        mesh = meshes::Plane();
-    else if (base == "Quad")
-        mesh = meshes::Quad();
-    else if (base == "Cylinder")
-        mesh = meshes::Cylinder();
-    else if (base == "Capsule")
-        mesh = meshes::Capsule();
-    else if (base == "Fish")
-        mesh = meshes::Fish(pal);
-    else if (base == "Shark")
-        mesh = meshes::Shark(pal);
-    else if (base == "Ray")
-        mesh = meshes::Ray(pal);
-    else if (base == "Eel")
-        mesh = meshes::Eel(pal);
-    else if (base == "Jellyfish")
-        mesh = meshes::Jellyfish(pal);
-    else if (base == "Turtle")
-        mesh = meshes::Turtle(pal);
-    else if (base == "Squid")
-        mesh = meshes::Squid(pal);
-    else if (base == "Puffer")
-        mesh = meshes::Puffer(pal);
-    else if (base == "Rock")
-        mesh = meshes::Rock(seed);
-    else if (base == "Seabed")
-        mesh = meshes::Seabed(seed);
-    else if (base == "Kelp")
-        mesh = meshes::Kelp(seed);
-    else if (base == "Coral")
-        mesh = meshes::Coral(seed);
-    else if (base == "Gun")
-        mesh = meshes::Gun();
-    else
-        mesh = meshes::ContentMesh(base, pal);
+    auto make = [&]() -> MeshPtr {
+        if (base == "Cube")
+            return meshes::Cube();
+        else if (base == "Sphere")
+            return meshes::Sphere();
+        else if (base == "Plane")
+            return meshes::Plane();
+        else if (base == "Quad")
+            return meshes::Quad();
+        else if (base == "Cylinder")
+            return meshes::Cylinder();
+        else if (base == "Capsule")
+            return meshes::Capsule();
+        else if (base == "Fish")
+            return meshes::Fish(pal);
+        else if (base == "Shark")
+            return meshes::Shark(pal);
+        else if (base == "Ray")
+            return meshes::Ray(pal);
+        else if (base == "Eel")
+            return meshes::Eel(pal);
+        else if (base == "Jellyfish")
+            return meshes::Jellyfish(pal);
+        else if (base == "Turtle")
+            return meshes::Turtle(pal);
+        else if (base == "Squid")
+            return meshes::Squid(pal);
+        else if (base == "Puffer")
+            return meshes::Puffer(pal);
+        else if (base == "Rock")
+            return meshes::Rock(seed);
+        else if (base == "Seabed")
+            return meshes::Seabed(seed);
+        else if (base == "Kelp")
+            return meshes::Kelp(seed);
+        else if (base == "Coral")
+            return meshes::Coral(seed);
+        else if (base == "Gun")
+            return meshes::Gun();
+        else
+            return meshes::ContentMesh(base, pal);
+    };
+    MeshPtr mesh = make();
+    // The gun is always near the eye, and flat primitives gain nothing from fewer facets.
+    const bool mayCoarsen =
+        base != "Gun" && base != "Cube" && base != "Quad" && base != "Plane" && !base.starts_with("Bullet");
+    if (mesh && mayCoarsen) {
+        MeshPtr coarse;
+        {
+            meshes::detail::ScopedDetail half(kCoarseDetail);
+            coarse = make();
+        }
+        // Kept only when it saves a good share of the work.
+        if (coarse && coarse->triangleCount() * 5 <= mesh->triangleCount() * 3) {
+            // Not shared yet: the cache entry below is the first handle anyone else gets.
+            std::const_pointer_cast<Mesh>(mesh)->coarse = std::move(coarse);
+        }
+    }
     if (!mesh) {
         log::Error(
             "unknown mesh \"{}\" (known: Cube, Sphere, Plane, Quad, Cylinder, Capsule, Fish, Shark, Ray, "

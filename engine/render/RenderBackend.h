@@ -9,6 +9,12 @@
 
 namespace engine {
 
+// What the last frame cost a backend: mesh draw calls and the triangles they were given.
+struct RenderStats {
+    uint64_t drawCalls = 0;
+    uint64_t triangles = 0;
+};
+
 class IRenderBackend {
 public:
     virtual ~IRenderBackend() = default;
@@ -18,6 +24,8 @@ public:
     virtual bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) = 0;
     // Blocks until the GPU has finished the frames handed to it (benchmarks time whole frames this way).
     virtual void WaitIdle() {}
+    // Zero for a backend that draws nothing.
+    virtual RenderStats lastFrameStats() const { return {}; }
 };
 
 // Draws nothing; counts frames so tests can see the renderer ran.

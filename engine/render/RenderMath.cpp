@@ -62,4 +62,18 @@ void WorldSphere(const glm::mat4& model, const glm::vec3& localMin, const glm::v
     radius = r * std::max({sx, sy, sz});
 }
 
+float ScreenShare(const glm::mat4& view, const glm::mat4& projection, const glm::vec3& centre, float radius) {
+    constexpr float kNear = 2.0f;
+    const float scale = std::abs(projection[1][1]);
+    if (projection[3][3] == 1.0f) {  // orthographic: the size does not change with distance
+        return std::min(kNear, radius * scale);
+    }
+    // Left-handed view: depth is +z in front of the camera.
+    const float depth = (view * glm::vec4(centre, 1.0f)).z;
+    if (depth <= radius) {
+        return kNear;
+    }
+    return std::min(kNear, radius * scale / depth);
+}
+
 }  // namespace engine

@@ -22,6 +22,10 @@ glm::ivec4 ViewportPixels(const glm::vec4& rect, int targetWidth, int targetHeig
 // Whether a sphere (world centre and radius) is at least partly inside the frustum of `viewProj`.
 bool SphereInFrustum(const glm::mat4& viewProj, const glm::vec3& centre, float radius);
 
+// How much of the view's height a sphere (world centre and radius) covers: its projected radius over
+// the view's half-height, so 1 fills the view. Large (2) when the camera is inside or close to it.
+float ScreenShare(const glm::mat4& view, const glm::mat4& projection, const glm::vec3& centre, float radius);
+
 // Bounding sphere of local bounds moved by `model`.
 void WorldSphere(const glm::mat4& model, const glm::vec3& localMin, const glm::vec3& localMax,
                  glm::vec3& centre, float& radius);

@@ -82,6 +82,7 @@ void Renderer::BuildFrame(FrameData& f) {
     f.screen = {std::max(1, world_.screen().width), std::max(1, world_.screen().height)};
     f.sceneScale = sceneScale_;
     f.time = world_.time().unscaledTime;
+    f.coarsePatchShare = kCoarsePatchBelowShare;
     f.settings = settings_;
     f.ui = &ui_;
     f.cameras.clear();
@@ -204,9 +205,14 @@ void Renderer::BuildFrame(FrameData& f) {
         }
         const glm::mat4 viewProj = v.projection * v.view;
         for (size_t i = 0; i < f.items.size(); ++i) {
-            if (LayerInMask(f.items[i].layer, v.cullingMask) &&
-                SphereInFrustum(viewProj, f.items[i].boundsCentre, f.items[i].boundsRadius)) {
+            const DrawItem& item = f.items[i];
+            if (LayerInMask(item.layer, v.cullingMask) &&
+                SphereInFrustum(viewProj, item.boundsCentre, item.boundsRadius)) {
                 v.items.push_back(static_cast<uint32_t>(i));
+                const bool small = item.mesh->coarse != nullptr &&
+                                   ScreenShare(v.view, v.projection, item.boundsCentre, item.boundsRadius) <
+                                       kCoarseBelowShare;
+                v.coarse.push_back(small ? 1 : 0);
             }
         }
         for (NightVisionEffect* e : c->gameObject()->GetComponents<NightVisionEffect>()) {

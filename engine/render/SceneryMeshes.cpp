@@ -64,7 +64,8 @@ glm::vec4 Shade(glm::vec4 c, float k) {
 
 MeshPtr Rock(uint32_t seed) {
     MeshBuilder b("Rock");
-    Mesh m = Icosphere(3);
+    // Each level of subdivision quadruples the faces: a coarse rock drops one.
+    Mesh m = Icosphere(detail::DetailScale() < 0.75f ? 2 : 3);
     const glm::vec3 stretch{1.0f + 0.5f * Hash(seed * 3 + 1), 0.55f + 0.35f * Hash(seed * 3 + 2),
                             0.8f + 0.5f * Hash(seed * 3 + 3)};
     for (Vertex& v : m.vertices) {
@@ -98,6 +99,7 @@ MeshPtr Rock(uint32_t seed) {
 
 MeshPtr Seabed(uint32_t seed, float size, int cells) {
     MeshBuilder b("Seabed");
+    cells = detail::Detailed(cells, 2);
     const glm::vec4 sand{0.78f, 0.7f, 0.53f, 1};
     const glm::vec4 wet{0.6f, 0.55f, 0.42f, 1};
     const glm::vec4 weed{0.45f, 0.5f, 0.34f, 1};
@@ -171,7 +173,7 @@ MeshPtr Coral(uint32_t seed) {
     static const glm::vec4 colours[] = {
         {1.0f, 0.35f, 0.45f, 1}, {1.0f, 0.5f, 0.15f, 1}, {0.65f, 0.3f, 0.95f, 1}, {1.0f, 0.82f, 0.25f, 1}};
     const glm::vec4 colour = colours[seed % 4];
-    static const MeshPtr tip = Sphere(6, 4);
+    const MeshPtr tip = Sphere(6, 4);
     uint32_t counter = seed * 131;
     std::function<void(glm::vec3, glm::vec3, float, int)> branch = [&](glm::vec3 from, glm::vec3 dir,
                                                                        float radius, int depth) {
@@ -199,8 +201,8 @@ MeshPtr Coral(uint32_t seed) {
 
 MeshPtr Gun() {
     MeshBuilder b("Gun");
-    static const MeshPtr cube = Cube();
-    static const MeshPtr cyl = Cylinder(16);
+    const MeshPtr cube = Cube();
+    const MeshPtr cyl = Cylinder(16);
     const glm::vec4 metal{0.22f, 0.24f, 0.27f, 1};
     const glm::vec4 dark{0.1f, 0.1f, 0.12f, 1};
     const glm::vec4 trim{0.95f, 0.55f, 0.1f, 1};

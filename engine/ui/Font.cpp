@@ -60,8 +60,37 @@ bool Font::Load(const std::filesystem::path& file, int faceIndex) {
 void Font::ClearCache() {
     glyphs_.clear();
     metrics_.clear();
+    kerning_.clear();
     pages_.clear();
     shelfX_ = shelfY_ = shelfHeight_ = 0;
+}
+
+bool Font::hasKerning() const {
+    return loaded() && FT_HAS_KERNING(face_->face);
+}
+
+float Font::Kerning(char32_t left, char32_t right, int pixelSize) {
+    if (!hasKerning()) {
+        return 0;
+    }
+    pixelSize = std::clamp(pixelSize, kMinPixelSize, kMaxPixelSize);
+    // Code points fit in 21 bits.
+    const uint64_t key = (static_cast<uint64_t>(pixelSize) << 42) |
+                         (static_cast<uint64_t>(left & 0x1FFFFF) << 21) |
+                         static_cast<uint64_t>(right & 0x1FFFFF);
+    if (auto it = kerning_.find(key); it != kerning_.end()) {
+        return it->second;
+    }
+    float pixels = 0;
+    FT_UInt l = FT_Get_Char_Index(face_->face, left);
+    FT_UInt r = FT_Get_Char_Index(face_->face, right);
+    FT_Vector delta{};
+    if (l != 0 && r != 0 && SetSize(pixelSize) &&
+        FT_Get_Kerning(face_->face, l, r, FT_KERNING_DEFAULT, &delta) == 0) {
+        pixels = static_cast<float>(delta.x) / 64.0f;  // 26.6 fixed point
+    }
+    kerning_.emplace(key, pixels);
+    return pixels;
 }
 
 bool Font::SetSize(int pixelSize) {

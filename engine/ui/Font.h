@@ -48,6 +48,10 @@ public:
     // The glyph of a code point at a pixel size, rendered on first use.
     const Glyph& GetGlyph(char32_t codepoint, int pixelSize);
     LineMetrics Metrics(int pixelSize);
+    // Pixels to add to the pen between `left` and `right` at a pixel size (negative pulls them
+    // together, as in "AV"): the face's kerning pairs, 0 when it has none (the wqy face has none).
+    float Kerning(char32_t left, char32_t right, int pixelSize);
+    bool hasKerning() const;
 
     // Drops every cached glyph and page (benchmarks measure cold caches this way).
     void ClearCache();
@@ -62,6 +66,7 @@ private:
     std::unique_ptr<Face> face_;
     std::unordered_map<uint64_t, Glyph> glyphs_;
     std::unordered_map<int, LineMetrics> metrics_;
+    std::unordered_map<uint64_t, float> kerning_;  // by pixel size and pair
     std::vector<std::unique_ptr<UiImage>> pages_;
     int shelfX_ = 0;
     int shelfY_ = 0;

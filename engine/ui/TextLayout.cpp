@@ -161,6 +161,15 @@ TextLayoutResult LayoutText(Font& font, std::string_view text, const TextSetting
     result.glyphs.reserve(chars.size());
     std::vector<float> advances;
     advances.reserve(chars.size());
+    // kerns[k]: the pen's adjustment between glyph k - 1 and glyph k, left out at the start of a line.
+    std::vector<float> kerns(chars.size(), 0.0f);
+    if (font.hasKerning()) {
+        for (size_t k = 1; k < chars.size(); ++k) {
+            if (chars[k].c != U'\n' && chars[k - 1].c != U'\n') {
+                kerns[k] = font.Kerning(chars[k - 1].c, chars[k].c, pixelSize) / ps;
+            }
+        }
+    }
     for (const RichChar& rc : chars) {
         LaidGlyph g;
         g.codepoint = rc.c;
@@ -180,6 +189,9 @@ TextLayoutResult LayoutText(Font& font, std::string_view text, const TextSetting
         float x = 0;
         float trimmed = 0;
         for (size_t k = begin; k < end; ++k) {
+            if (k > begin) {
+                x += kerns[k];
+            }
             result.glyphs[k].x = x;
             x += advances[k];
             if (result.glyphs[k].codepoint != U' ') {
@@ -215,7 +227,7 @@ TextLayoutResult LayoutText(Font& font, std::string_view text, const TextSetting
         if (k > lineStart && canBreakBefore(k)) {
             lastBreak = k;
         }
-        x += advances[k];
+        x += (k > lineStart ? kerns[k] : 0.0f) + advances[k];
         // Spaces may hang past the edge; they are not drawn at the end of a line.
         if (wrap && c != U' ' && x > maxWidth + 0.01f && k > lineStart) {
             size_t cut = lastBreak > lineStart ? lastBreak : k;
@@ -227,7 +239,7 @@ TextLayoutResult LayoutText(Font& font, std::string_view text, const TextSetting
             lastBreak = lineStart;
             x = 0;
             for (size_t j = lineStart; j <= k; ++j) {
-                x += advances[j];
+                x += (j > lineStart ? kerns[j] : 0.0f) + advances[j];
             }
         }
     }

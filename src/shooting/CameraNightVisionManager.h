@@ -18,7 +18,26 @@ class Camera;
 
 namespace reef {
 
+class GameManager;
 class WeaponScript;
+
+// The analog-television look as the effect's makers describe it.
+struct AnalogTvSettings {
+    float scanlinesCount = 2000;
+    float scale = 1;
+    float noiseIntensity = 0.32f;
+    float scanlinesIntensity = 0.8f;
+    float distortion = -0.8f;
+    float cubicDistortion = 0.97f;
+};
+// "Simple" white balance: the colour that should read as white.
+struct WhiteBalanceSettings {
+    glm::vec4 white{0.98f, 0.47f, 0.88f, 1.0f};
+};
+
+// The settings night vision uses.
+inline constexpr AnalogTvSettings kNightAnalogTv{};
+inline constexpr WhiteBalanceSettings kNightWhiteBalance{};
 
 class CameraNightVisionManager : public engine::Component {
 public:
@@ -30,26 +49,10 @@ public:
     // Seconds of scaled time one use of the infrared button lasts.
     static constexpr float kCountdownSeconds = 8.0f;
 
-    // The analog-television look as the effect's makers describe it.
-    struct AnalogTvSettings {
-        float scanlinesCount = 2000;
-        float scale = 1;
-        float noiseIntensity = 0.32f;
-        float scanlinesIntensity = 0.8f;
-        float distortion = -0.8f;
-        float cubicDistortion = 0.97f;
-    };
-    // "Simple" white balance: the colour that should read as white.
-    struct WhiteBalanceSettings {
-        glm::vec4 white{0.98f, 0.47f, 0.88f, 1.0f};
-    };
-    static constexpr AnalogTvSettings kAnalogTv{};
-    static constexpr WhiteBalanceSettings kWhiteBalance{};
-
     // What our full-screen effect draws for each of the two looks. The engine's
     // effect has no lens warp: the barrel distortion darkens the edges instead.
-    static engine::PostEffectSettings AnalogTvEffect(const AnalogTvSettings& s = kAnalogTv);
-    static engine::PostEffectSettings WhiteBalanceEffect(const WhiteBalanceSettings& s = kWhiteBalance);
+    static engine::PostEffectSettings AnalogTvEffect(const AnalogTvSettings& s = kNightAnalogTv);
+    static engine::PostEffectSettings WhiteBalanceEffect(const WhiteBalanceSettings& s = kNightWhiteBalance);
 
     // The scene's manager; null when none is live.
     static CameraNightVisionManager* Instance() { return instance.get(); }
@@ -89,7 +92,10 @@ private:
 
     bool countdownRunning_ = false;
     float remaining_ = 0;
+    // What the countdown started with: its end follows them.
     engine::Ref<WeaponScript> countdownWeapon_;
+    bool hadWeapon_ = false;
+    engine::Ref<GameManager> countdownGame_;
 };
 
 }  // namespace reef

@@ -258,7 +258,18 @@ def first_part(value):
     return value.split(".", 1)[0]
 
 
-def creature_template(name, look, body_scale):
+def collider_top(component):
+    """Height of a collider's top above its object's origin."""
+    centre_y = component["center"][1]
+    if component["type"] == "BoxCollider":
+        return centre_y + component["size"][1] / 2
+    if component["type"] == "SphereCollider":
+        return centre_y + component["radius"]
+    half = component["height"] / 2 if component.get("direction") == 1 else component["radius"]
+    return centre_y + half
+
+
+def creature_template(name, look, body_scale, row_size=1.0):
     """The creature the spawner instantiates. `body_scale` turns mesh units into
     the fish's own units (the fish is scaled by its row size at set-up)."""
     mesh, _palette, cls, _length, _extra = look
@@ -266,7 +277,7 @@ def creature_template(name, look, body_scale):
     s = body_scale
     behaviour = {"type": cls, "head": "head", "modelfather": "model", "particle": "fx/hit",
                  "swimaudio": "", "dieaudio": "", "fleeSpeed": 2.5, "flyspeedwithflyanispeed": 1,
-                 "anmmodel": CONTROLLER}
+                 "anmmodel": CONTROLLER, "bloodUI": "BloodCanvas/BloodUI"}
     if cls == "Fish_Puffer":
         behaviour["anm"] = PUFFER_CONTROLLER
     fx_children = [obj("hit", [transform(), EFFECTS["FishHit"]()], layer=FISH_LAYER)]
@@ -278,6 +289,12 @@ def creature_template(name, look, body_scale):
     body_parts = [obj(part, [transform(), collider(shape, centre, size, s), {"type": "ShootingBase_getparent"}],
                       tag="Bird", layer=FISH_LAYER)
                   for part, shape, centre, size in layout["body"]]
+    top = max(collider_top(part["components"][1]) for part in body_parts)
+    # The health bar floats just above the body; it is scaled back so it keeps one
+    # size whatever the row's size.
+    blood = {"prefab": "Prefabs/UI/BloodUI", "name": "BloodCanvas",
+             "components": [transform(pos=(0, round(top + 0.45 / row_size, 4), 0),
+                                      scale=(round(1 / row_size, 4),) * 3)]}
     return obj(name, [
         transform(),
         behaviour,
@@ -291,6 +308,7 @@ def creature_template(name, look, body_scale):
                                    "radius": round(head_radius * s, 4)}], layer=FISH_LAYER),
         obj("hitzones", [transform()], body_parts, layer=FISH_LAYER),
         obj("fx", [transform()], fx_children, layer=FISH_LAYER),
+        blood,
     ], tag="Bird", layer=FISH_LAYER)
 
 
@@ -323,7 +341,7 @@ def write_creatures():
         length = look[3] * (SMALL_BOOST if look[3] < 2.5 else 1.0)
         body_scale = length / row["size"]
         if row["englishName"] not in seen:
-            write_json(examples / f"{row['englishName']}.json", creature_template(row["englishName"], look, body_scale))
+            write_json(examples / f"{row['englishName']}.json", creature_template(row["englishName"], look, body_scale, row["size"]))
             seen.add(row["englishName"])
         folder = ASSETS / "EnemyPrefab" / "My" / "fish" / row["name"]
         skin = first_part(row["skin"])
@@ -523,7 +541,8 @@ def stage_scene(number):
             # under it becomes its first child, whose cameras the scene then renders through and
             # whose yaw the bullets read.
             obj("SceneCamera", [transform(p1, r1), {"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.1,
-                                                    "farClipPlane": 220, "clearFlags": 1, "depth": 0}],
+                                                    "farClipPlane": 220, "clearFlags": 1, "depth": 0},
+                                {"type": "CameraNightVisionManager"}],
                 tag="MainCamera"),
         ]),
         obj("WaveManager", [transform(), {

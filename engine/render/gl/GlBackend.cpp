@@ -93,6 +93,7 @@ public:
 
     void Render(const FrameData& frame) override {
         ++frameCount_;
+        building_ = {};
         screen_.Resize(frame.screen);
         // Shading every pixel of the 3D view is most of a frame's cost on a software rasteriser;
         // the view is drawn smaller and scaled up smoothly, the interface stays sharp on top.
@@ -134,7 +135,10 @@ public:
         if (frameCount_ % 300 == 0) {
             SweepMeshes();
         }
+        stats_ = building_;
     }
+
+    RenderStats lastFrameStats() const override { return stats_; }
 
     bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) override {
         if (screen_.fbo == 0)
@@ -238,35 +242,38 @@ private:
 
         // Opaque front to back (hidden pixels are rejected before shading), the water behind them,
         // then blended meshes back to front, then additive glows.
+        // The lists hold positions in cam.items, so each draw knows whether this view wants the coarse mesh.
         std::vector<uint32_t> opaque;
         std::vector<uint32_t> blended;
         std::vector<uint32_t> additive;
-        for (uint32_t i : cam.items) {
-            const DrawItem& it = f.items[i];
-            ShaderKind k = it.material->shader;
-            if (k == ShaderKind::Additive) {
-                additive.push_back(i);
-            } else if (k != ShaderKind::NightVision && it.material->color().a < 0.999f) {
-                blended.push_back(i);
+        for (uint32_t k = 0; k < cam.items.size(); ++k) {
+            const DrawItem& it = f.items[cam.items[k]];
+            ShaderKind kind = it.material->shader;
+            if (kind == ShaderKind::Additive) {
+                additive.push_back(k);
+            } else if (kind != ShaderKind::NightVision && it.material->color().a < 0.999f) {
+                blended.push_back(k);
             } else {
-                opaque.push_back(i);
+                opaque.push_back(k);
             }
         }
-        auto distance = [&](uint32_t i) {
-            return glm::length(glm::vec3(f.items[i].model[3]) - cam.position);
+        auto itemAt = [&](uint32_t k) -> const DrawItem& { return f.items[cam.items[k]]; };
+        auto draw = [&](uint32_t k) {
+            DrawItemNow(itemAt(k), k < cam.coarse.size() && cam.coarse[k] != 0, cam, f.coarsePatchShare);
         };
+        auto distance = [&](uint32_t k) { return glm::length(glm::vec3(itemAt(k).model[3]) - cam.position); };
         // Big things (the seabed) go last among the opaque ones: whatever stands on them hides
         // some of their pixels first. The rest nearest first.
-        auto opaqueKey = [&](uint32_t i) {
-            return glm::length(f.items[i].boundsCentre - cam.position) + f.items[i].boundsRadius;
+        auto opaqueKey = [&](uint32_t k) {
+            return glm::length(itemAt(k).boundsCentre - cam.position) + itemAt(k).boundsRadius;
         };
         std::sort(opaque.begin(), opaque.end(),
                   [&](uint32_t a, uint32_t b) { return opaqueKey(a) < opaqueKey(b); });
         std::sort(blended.begin(), blended.end(),
                   [&](uint32_t a, uint32_t b) { return distance(a) > distance(b); });
         glDisable(GL_BLEND);
-        for (uint32_t i : opaque)
-            DrawItemNow(f.items[i]);
+        for (uint32_t k : opaque)
+            draw(k);
         if (cam.clearFlags == CameraClearFlags::Water) {
             DrawWater(f, cam);
             SetFrameUniforms(f, cam);
@@ -274,8 +281,8 @@ private:
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        for (uint32_t i : blended)
-            DrawItemNow(f.items[i]);
+        for (uint32_t k : blended)
+            draw(k);
         for (const LineItem& l : f.lines) {
             if (!l.additive && LayerInMask(l.layer, cam.cullingMask))
                 DrawLine(l, cam, 1);
@@ -285,8 +292,8 @@ private:
                 DrawBillboards(b, cam);
         }
         glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-        for (uint32_t i : additive)
-            DrawItemNow(f.items[i]);
+        for (uint32_t k : additive)
+            draw(k);
         for (const LineItem& l : f.lines) {
             if (l.additive && LayerInMask(l.layer, cam.cullingMask))
                 DrawLine(l, cam, 2);
@@ -340,8 +347,9 @@ private:
         glBindTexture(GL_TEXTURE_2D, t);
     }
 
-    void DrawItemNow(const DrawItem& it) {
-        GpuMesh& g = MeshFor(it.mesh);
+    void DrawItemNow(const DrawItem& it, bool coarse, const CameraView& cam, float coarsePatchShare) {
+        const MeshPtr& mesh = coarse && it.mesh->coarse ? it.mesh->coarse : it.mesh;
+        GpuMesh& g = MeshFor(mesh);
         int mode = 0;
         switch (it.material->shader) {
             case ShaderKind::Lit:
@@ -358,7 +366,7 @@ private:
                 break;
         }
         SetMaterial(*it.material, it.texture, mode);
-        SetCull(it.mesh->cullBackFaces);
+        SetCull(mesh->cullBackFaces);
         if (cullOn_) {
             // The view and projection are left-handed, so outward faces wind clockwise on screen;
             // a mirroring transform turns them the other way.
@@ -369,31 +377,62 @@ private:
         glBindVertexArray(g.vao);
         if (g.chunks.empty()) {
             glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
+            CountDraw(static_cast<uint64_t>(g.count));
             return;
         }
-        // Neighbouring patches in view are drawn as one range.
+        // Far patches come from the coarse mesh when it is split into the same patches.
+        GpuMesh* far = nullptr;
+        if (!coarse && it.mesh->coarse) {
+            GpuMesh& c = MeshFor(it.mesh->coarse);
+            if (c.chunks.size() == g.chunks.size())
+                far = &c;
+        }
         const float scale =
             std::max({glm::length(glm::vec3(it.model[0])), glm::length(glm::vec3(it.model[1])),
                       glm::length(glm::vec3(it.model[2]))});
-        uint32_t runFirst = 0;
-        uint32_t runCount = 0;
-        auto flush = [&] {
-            if (runCount > 0)
-                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(runCount), GL_UNSIGNED_INT,
-                               reinterpret_cast<void*>(static_cast<uintptr_t>(runFirst) * sizeof(uint32_t)));
-            runCount = 0;
-        };
-        for (const MeshChunk& c : g.chunks) {
+        // Neighbouring patches in view are drawn as one range, near ones first, then the far ones.
+        std::vector<PatchRun>& nearRuns = nearRuns_;
+        std::vector<PatchRun>& farRuns = farRuns_;
+        nearRuns.clear();
+        farRuns.clear();
+        int last = -1;  // which list the previous patch went to: 0 near, 1 far, -1 none
+        for (size_t k = 0; k < g.chunks.size(); ++k) {
+            const MeshChunk& c = g.chunks[k];
             glm::vec3 centre = glm::vec3(it.model * glm::vec4(c.centre, 1.0f));
-            if (!SphereInFrustum(viewProj_, centre, c.radius * scale)) {
-                flush();
+            const float radius = c.radius * scale;
+            if (!SphereInFrustum(viewProj_, centre, radius)) {
+                last = -1;
                 continue;
             }
-            if (runCount == 0)
-                runFirst = c.firstIndex;
-            runCount += c.indexCount;
+            const bool useFar =
+                far != nullptr && ScreenShare(cam.view, cam.projection, centre, radius) < coarsePatchShare;
+            const MeshChunk& src = useFar ? far->chunks[k] : c;
+            std::vector<PatchRun>& runs = useFar ? farRuns : nearRuns;
+            const int list = useFar ? 1 : 0;
+            if (last == list && runs.back().first + runs.back().count == src.firstIndex) {
+                runs.back().count += src.indexCount;
+            } else {
+                runs.push_back({src.firstIndex, src.indexCount});
+            }
+            last = list;
         }
-        flush();
+        auto drawRuns = [&](const std::vector<PatchRun>& runs) {
+            for (const PatchRun& r : runs) {
+                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(r.count), GL_UNSIGNED_INT,
+                               reinterpret_cast<void*>(static_cast<uintptr_t>(r.first) * sizeof(uint32_t)));
+                CountDraw(r.count);
+            }
+        };
+        drawRuns(nearRuns);
+        if (!farRuns.empty()) {
+            glBindVertexArray(far->vao);
+            drawRuns(farRuns);
+        }
+    }
+
+    void CountDraw(uint64_t indices) {
+        ++building_.drawCalls;
+        building_.triangles += indices / 3;
     }
 
     void SetCull(bool on) {
@@ -555,7 +594,7 @@ private:
         int scissor = -1;  // unknown
         glm::vec4 boundClip{-1.0f};
         for (size_t r = 0; r < uiRuns_.size(); ++r) {
-            const Run& run = uiRuns_[r];
+            const UiRun& run = uiRuns_[r];
             const GLint end =
                 r + 1 < uiRuns_.size() ? uiRuns_[r + 1].first : static_cast<GLint>(uiVerts_.size());
             if (run.clipped) {
@@ -658,6 +697,12 @@ private:
     uint64_t frameCount_ = 0;
     bool cullOn_ = false;       // GL_CULL_FACE as last set while drawing meshes
     glm::mat4 viewProj_{1.0f};  // of the camera being drawn
+    struct PatchRun {           // a range of a split mesh's indices
+        uint32_t first = 0;
+        uint32_t count = 0;
+    };
+    std::vector<PatchRun> nearRuns_, farRuns_;  // reused from draw to draw
+    RenderStats building_, stats_;              // this frame's so far, the last whole frame's
     // Kept between frames so the interface's per-frame arrays do not reallocate.
     std::vector<UiVertex> uiVerts_;
     struct UiRun {

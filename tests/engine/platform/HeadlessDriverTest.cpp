@@ -58,6 +58,9 @@ TEST(HeadlessDriverTest, BadScriptsAreRefusedWithTheEntryAtFault) {
         {R"([{"frame": 1, "action": "press", "x": 1, "y": 2}, {"action": "press", "x": 1, "y": 2}])",
          "entry 1 needs a \"frame\""},
         {R"([{"frame": 1, "action": "press", "x": 1}])", "entry 0 needs \"x\" and \"y\""},
+        {R"([{"frame": 1, "action": "press", "x": 1, "y": 2, "button": 4}])", "\"button\" is 0, 1 or 2"},
+        {R"([{"frame": 1, "action": "move", "x": 1, "y": 2, "button": 1}])", "\"button\" is 0, 1 or 2"},
+        {R"([{"frame": 1, "action": "scroll"}])", "entry 0 needs a \"notches\" number"},
     };
     for (const Case& c : cases) {
         std::ofstream(path) << c.text;
@@ -66,6 +69,41 @@ TEST(HeadlessDriverTest, BadScriptsAreRefusedWithTheEntryAtFault) {
         EXPECT_TRUE(capture.Contains(c.message)) << c.text;
     }
     EXPECT_FALSE(driver.LoadScript("/nonexistent.json"));
+}
+
+// Axes and the right button can be scripted: held keys are let go, the wheel turns for one frame.
+TEST(HeadlessDriverTest, ScriptedRightButtonWheelAndKeysReachTheAxes) {
+    struct AxisWatcher : Component {
+        std::vector<std::string> seen;
+        void Update() override {
+            const Input& in = world().input();
+            std::string f = std::to_string(time().frameCount);
+            if (in.GetMouseButtonDown(1))
+                seen.push_back("right@" + f);
+            if (in.GetMouseButtonUp(1))
+                seen.push_back("rightUp@" + f);
+            if (in.GetMouseButton(0))
+                seen.push_back("touch@" + f);
+            if (float w = in.GetAxis("Mouse ScrollWheel"); w != 0)
+                seen.push_back("wheel" + std::to_string(static_cast<int>(w * 10)) + "@" + f);
+            if (float h = in.GetAxis("Horizontal"); h != 0)
+                seen.push_back("h" + std::to_string(static_cast<int>(h)) + "@" + f);
+        }
+    };
+    World world;
+    HeadlessDriver driver(world);
+    auto* watcher = world.CreateGameObject("w")->AddComponent<AxisWatcher>();
+    auto script =
+        std::filesystem::temp_directory_path() / ("reef-axes-" + std::to_string(::getpid()) + ".json");
+    std::ofstream(script) << R"([{"frame": 1, "action": "press", "x": 10, "y": 10, "button": 1},
+                                  {"frame": 2, "action": "release", "x": 10, "y": 10, "button": 1},
+                                  {"frame": 2, "action": "scroll", "notches": -2},
+                                  {"frame": 3, "action": "key", "key": "left"},
+                                  {"frame": 5, "action": "keyup", "key": "left"}])";
+    ASSERT_TRUE(driver.LoadScript(script));
+    driver.RunFrames(6);
+    EXPECT_EQ(watcher->seen,
+              (std::vector<std::string>{"right@1", "rightUp@2", "wheel-2@2", "h-1@3", "h-1@4"}));
 }
 
 TEST(HeadlessDriverTest, EscapeKeyEndsTheRun) {

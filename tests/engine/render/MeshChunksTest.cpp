@@ -24,7 +24,7 @@ TEST(MeshChunks, ASplitMeshKeepsEveryTriangleOnceInsideItsPatch) {
     MeshPtr seabed = meshes::Seabed(7, 160.0f, 100);
     std::vector<uint32_t> reordered;
     std::vector<MeshChunk> chunks = SplitIntoChunks(*seabed, reordered);
-    ASSERT_EQ(chunks.size(), 64U) << "an 8 x 8 grid over the sand";
+    ASSERT_EQ(chunks.size(), 100U) << "a 10 x 10 grid over the sand";
     ASSERT_EQ(reordered.size(), seabed->indices.size());
     uint32_t next = 0;
     for (const MeshChunk& c : chunks) {

@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/render/MeshChunks.h"
 #include "engine/render/MeshFactory.h"
+#include "engine/render/MeshShapes.h"
 
 namespace engine {
 namespace {
@@ -163,6 +165,84 @@ TEST(MeshLibrary, BadNamesAreLoggedNotFatal) {
     MeshPtr rock = MeshLibrary::Instance().Get("Rock#abc");
     EXPECT_NE(rock, nullptr) << "a bad seed falls back to seed 1";
     EXPECT_EQ(capture.Count(LogLevel::Error, "Rock#abc"), 1);
+}
+
+// A coarse version stands in for its mesh at a distance: same place and size, same one- or
+// two-sidedness, a good deal fewer triangles. The gun and the flat primitives have none.
+TEST(MeshLibrary, CoarseVersionsKeepTheShapeWithFarFewerTriangles) {
+    for (const std::string& name : MeshLibrary::Names()) {
+        SCOPED_TRACE(name);
+        MeshPtr full = MeshLibrary::Instance().Get(name);
+        ASSERT_NE(full, nullptr);
+        const bool expected = name != "Gun" && name != "Cube" && name != "Quad" && name != "Plane" &&
+                              name.rfind("Bullet", 0) != 0;
+        if (!expected) {
+            EXPECT_EQ(full->coarse, nullptr);
+            continue;
+        }
+        ASSERT_NE(full->coarse, nullptr);
+        const Mesh& coarse = *full->coarse;
+        ExpectWellFormed(coarse, name + " (coarse)");
+        EXPECT_LE(coarse.triangleCount() * 5, full->triangleCount() * 3);
+        EXPECT_EQ(coarse.coarse, nullptr) << "one step down, not a chain";
+        EXPECT_EQ(coarse.cullBackFaces, full->cullBackFaces);
+        const Bounds a = full->bounds();
+        const Bounds b = coarse.bounds();
+        const float size = glm::length(a.size());
+        EXPECT_LT(glm::length(a.center() - b.center()), 0.08f * size);
+        EXPECT_LT(glm::length(a.size() - b.size()), 0.15f * size);
+    }
+}
+
+// The seabed is drawn patch by patch, each patch from the full or the coarse mesh: both must split
+// into the same patches over the same ground, or the sand would show gaps or double up.
+TEST(MeshLibrary, TheCoarseSeabedSplitsIntoTheSamePatches) {
+    MeshPtr seabed = MeshLibrary::Instance().Get("Seabed#7");
+    ASSERT_NE(seabed->coarse, nullptr);
+    std::vector<uint32_t> fineIndices;
+    std::vector<uint32_t> coarseIndices;
+    std::vector<MeshChunk> fine = SplitIntoChunks(*seabed, fineIndices);
+    std::vector<MeshChunk> coarse = SplitIntoChunks(*seabed->coarse, coarseIndices);
+    ASSERT_FALSE(fine.empty());
+    ASSERT_EQ(coarse.size(), fine.size());
+    auto footprint = [](const Mesh& m, const std::vector<uint32_t>& indices, const MeshChunk& c) {
+        glm::vec2 lo(1e9f);
+        glm::vec2 hi(-1e9f);
+        for (uint32_t k = c.firstIndex; k < c.firstIndex + c.indexCount; ++k) {
+            glm::vec3 p = m.vertices[indices[k]].position;
+            lo = glm::min(lo, glm::vec2(p.x, p.z));
+            hi = glm::max(hi, glm::vec2(p.x, p.z));
+        }
+        return glm::vec4(lo, hi);
+    };
+    for (size_t k = 0; k < fine.size(); ++k) {
+        SCOPED_TRACE(k);
+        glm::vec4 a = footprint(*seabed, fineIndices, fine[k]);
+        glm::vec4 b = footprint(*seabed->coarse, coarseIndices, coarse[k]);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_NEAR(a[i], b[i], 1e-3f) << "patch edges on the same cell lines";
+        }
+        EXPECT_LT(coarse[k].indexCount, fine[k].indexCount);
+    }
+}
+
+// The coarse versions are built under a lowered detail; what is built afterwards, and the shared
+// pieces (eyes, spheres) of later meshes, are full again.
+TEST(MeshLibrary, BuildingACoarseVersionLeavesLaterMeshesFull) {
+    const size_t sphere = meshes::Sphere()->triangleCount();
+    const size_t fish = meshes::Fish({})->triangleCount();
+    {
+        meshes::detail::ScopedDetail coarse(0.5f);
+        EXPECT_LT(meshes::Sphere()->triangleCount(), sphere);
+        {
+            meshes::detail::ScopedDetail full(1.0f);
+            EXPECT_EQ(meshes::Fish({})->triangleCount(), fish) << "scopes nest";
+        }
+        EXPECT_LT(meshes::Fish({})->triangleCount(), fish);
+    }
+    MeshLibrary::Instance().Get("Turtle", {glm::vec4(0.3f, 0.5f, 0.2f, 1)});
+    EXPECT_EQ(meshes::Sphere()->triangleCount(), sphere);
+    EXPECT_EQ(meshes::Fish({})->triangleCount(), fish);
 }
 
 }  // namespace

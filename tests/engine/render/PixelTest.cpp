@@ -14,6 +14,7 @@
 #include "engine/io/Resources.h"
 #include "engine/platform/WindowDriver.h"
 #include "engine/render/Billboard.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/NightVisionEffect.h"
 #include "engine/render/Renderer.h"
 
@@ -180,6 +181,30 @@ TEST_F(PixelTest, SceneRegionsAndInterfaceOnTopHaveTheirColours) {
                "half-transparent quad blends over the fog");
     ExpectNear(At(160, 90), {255, 255, 255}, 1, "interface quad covers the cube");
     ExpectNear(At(30, 30), {255, 255, 0}, 1, "render texture shown through an interface quad");
+}
+
+// The backend draws what the renderer chose: a far fish from its coarse mesh, still on screen.
+TEST_F(PixelTest, AFarFishIsDrawnFromItsCoarseMesh) {
+    renderer_->SetSceneScale(1.0f);
+    for (MeshRenderer* r : world_.FindObjectsOfType<MeshRenderer>())
+        r->SetEnabled(false);
+    GameObject* fish = world_.CreateGameObject("fish");
+    fish->transform()->SetPosition({0, 0, 12});
+    fish->transform()->SetLocalScale(glm::vec3(2.0f));
+    fish->transform()->SetEulerAngles({0, 90, 0});  // side on
+    fish->AddComponent<MeshFilter>()->SetMesh("Fish");
+    fish->AddComponent<MeshRenderer>()->material().SetColor("_Color", {1, 1, 1, 1});
+    MeshPtr mesh = fish->GetComponent<MeshFilter>()->mesh();
+    ASSERT_NE(mesh->coarse, nullptr);
+    Render();
+    EXPECT_EQ(renderer_->backend().lastFrameStats().triangles, mesh->coarse->triangleCount());
+    EXPECT_EQ(renderer_->backend().lastFrameStats().drawCalls, 1U);
+    int notFog = 0;
+    for (int x = 140; x < 180; ++x) {
+        Rgb p = At(x, 90);
+        notFog += std::abs(p.r - kFog.r) + std::abs(p.g - kFog.g) + std::abs(p.b - kFog.b) > 30 ? 1 : 0;
+    }
+    EXPECT_GT(notFog, 15) << "the fish's body, about 26 pixels long, across the middle of the view";
 }
 
 // The 3D view shaded at half size and scaled up keeps its colours; the interface stays sharp.

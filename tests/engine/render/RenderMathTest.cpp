@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "engine/render/RenderMath.h"
 
 namespace engine {
@@ -100,6 +104,23 @@ TEST(RenderMath, WorldSphereGrowsWithTheLargestScale) {
     WorldSphere(m, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, c, r);
     EXPECT_NEAR(c.x, 10, 1e-5);
     EXPECT_NEAR(r, 3 * std::sqrt(3.0f) / 2, 1e-4);
+}
+
+// The share of the view a sphere covers decides when its coarse mesh is drawn.
+TEST(RenderMath, ScreenShareFallsWithDistanceAndIgnoresItForOrthographicViews) {
+    const glm::mat4 view = ViewLH({0, 0, 0}, {0, 0, 1}, {0, 1, 0});
+    const glm::mat4 perspective = PerspectiveLH(60.0f, 16.0f / 9.0f, 0.1f, 500.0f);
+    const float cot30 = 1.0f / std::tan(glm::radians(30.0f));
+    EXPECT_NEAR(ScreenShare(view, perspective, {0, 0, 10}, 1.0f), cot30 / 10.0f, 1e-4f);
+    EXPECT_NEAR(ScreenShare(view, perspective, {0, 0, 20}, 1.0f), cot30 / 20.0f, 1e-4f)
+        << "half as far: twice";
+    EXPECT_NEAR(ScreenShare(view, perspective, {5, 3, 10}, 1.0f), cot30 / 10.0f, 1e-4f)
+        << "depth, not distance";
+    EXPECT_EQ(ScreenShare(view, perspective, {0, 0, 0.5f}, 1.0f), 2.0f) << "the camera inside it";
+    EXPECT_EQ(ScreenShare(view, perspective, {0, 0, -10}, 1.0f), 2.0f) << "behind: never coarsened";
+    const glm::mat4 ortho = glm::orthoLH_NO(-8.0f, 8.0f, -4.5f, 4.5f, 0.1f, 100.0f);
+    EXPECT_NEAR(ScreenShare(view, ortho, {0, 0, 10}, 1.0f), 1.0f / 4.5f, 1e-4f);
+    EXPECT_NEAR(ScreenShare(view, ortho, {0, 0, 90}, 1.0f), 1.0f / 4.5f, 1e-4f);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // in which order, and how bad content is reported. No GL needed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -97,6 +98,45 @@ TEST_F(RendererTest, EachCameraSeesItsLayersInsideItsFrustum) {
     ASSERT_EQ(f.cameras.size(), 2U);
     EXPECT_EQ(Seen(f, 0), std::vector<std::string>{"ahead"});
     EXPECT_EQ(Seen(f, 1), std::vector<std::string>{"hiddenLayer"});
+}
+
+// Each camera picks, per mesh, the full or the coarse version by how much of its view the mesh covers.
+TEST_F(RendererTest, MeshesSmallInAViewAreDrawnThereFromTheirCoarseVersion) {
+    world_.CreateGameObject("cam")->AddComponent<Camera>();
+    GameObject* zoomed = world_.CreateGameObject("zoomed");
+    zoomed->AddComponent<Camera>()->fieldOfView = 4.0f;  // a scope: far things look near
+    zoomed->GetComponent<Camera>()->depth = 1;
+    struct Case {
+        const char* name;
+        const char* mesh;
+        float distance;
+        bool coarseInWide;
+        bool coarseInScope;
+    };
+    const Case cases[] = {
+        {"nearFish", "Fish", 2.0f, false, false},
+        {"farFish", "Fish", 40.0f, true, false},
+        {"veryFarFish", "Fish", 290.0f, true, true},
+        {"farCube", "Cube", 40.0f, false, false},  // no coarse version: always itself
+    };
+    for (const Case& c : cases) {
+        // One behind the other on the axis: inside the scope's narrow view too.
+        AddMesh(c.name, {0, 0, c.distance})->GetComponent<MeshFilter>()->SetMesh(c.mesh);
+    }
+    FrameData f;
+    renderer_.BuildFrame(f);
+    ASSERT_EQ(f.cameras.size(), 2U);
+    for (size_t cam = 0; cam < 2; ++cam) {
+        const CameraView& v = f.cameras[cam];
+        ASSERT_EQ(v.coarse.size(), v.items.size());
+        std::vector<std::string> names = Seen(f, cam);
+        for (const Case& c : cases) {
+            auto it = std::find(names.begin(), names.end(), c.name);
+            ASSERT_NE(it, names.end()) << c.name << " in view of camera " << cam;
+            bool coarse = v.coarse[static_cast<size_t>(it - names.begin())] != 0;
+            EXPECT_EQ(coarse, cam == 0 ? c.coarseInWide : c.coarseInScope) << c.name << ", camera " << cam;
+        }
+    }
 }
 
 TEST_F(RendererTest, LightsAndWaterSettingsReachTheFrame) {

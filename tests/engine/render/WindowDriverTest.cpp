@@ -75,6 +75,34 @@ TEST_F(WindowDriverTest, MouseIsTheFirstTouchWithYFromTheBottom) {
     EXPECT_FALSE(in.GetMouseButton(0));
 }
 
+TEST_F(WindowDriverTest, RightButtonAndWheelReachTheInput) {
+    Input& in = world_.input();
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_RIGHT;
+    Push(e);
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.windowID = window_;
+    wheel.wheel.y = 1;
+    wheel.wheel.preciseY = 1.0f;
+    SDL_PushEvent(&wheel);
+    world_.RunFrame(0.02);
+    EXPECT_TRUE(in.GetMouseButtonDown(1));
+    EXPECT_FALSE(in.GetMouseButton(0)) << "the right button is no touch";
+    EXPECT_FLOAT_EQ(in.GetAxis("Mouse ScrollWheel"), Input::kScrollAxisPerNotch);
+    wheel.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;  // "natural" scrolling: the same turn reads the same
+    wheel.wheel.y = -1;
+    wheel.wheel.preciseY = -1.0f;
+    SDL_PushEvent(&wheel);
+    e.type = SDL_MOUSEBUTTONUP;
+    Push(e);
+    world_.RunFrame(0.02);
+    EXPECT_TRUE(in.GetMouseButtonUp(1));
+    EXPECT_FALSE(in.GetMouseButton(1));
+    EXPECT_FLOAT_EQ(in.GetAxis("Mouse ScrollWheel"), Input::kScrollAxisPerNotch);
+}
+
 TEST_F(WindowDriverTest, KeysTextQuitAndFocusReachTheGame) {
     std::vector<AppEvent> heard;
     int id = driver_->AddListener([&](AppEvent e) { heard.push_back(e); });

@@ -1,5 +1,7 @@
 #include "UiFixture.h"
 
+#include <filesystem>
+
 #include "engine/io/Environment.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Text.h"
@@ -151,6 +153,32 @@ TEST_F(TextTest, MissingFontIsLoggedAndTextStillMeasures) {
     TextSettings s;
     s.fontSize = 20;
     EXPECT_GT(LayoutText(f, "abc", s, -1).width, 0);
+}
+
+// Kerning pairs pull "AV" together; the wqy face has none, so a face that has them shows it.
+TEST(TextKerning, PairsFromTheFaceMoveTheNextGlyphButNeverALinesFirst) {
+    const char* kKernedFace = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    Font font;
+    if (!std::filesystem::exists(kKernedFace) || !font.Load(kKernedFace) || !font.hasKerning()) {
+        GTEST_SKIP() << "no face with kerning pairs here (fonts-dejavu-core)";
+    }
+    const float pair = font.Kerning(U'A', U'V', 40);
+    EXPECT_LT(pair, 0) << "A and V tuck into each other";
+    EXPECT_EQ(font.Kerning(U'A', U'V', 40), pair) << "cached, same answer";
+    EXPECT_EQ(font.Kerning(U'H', U'H', 40), 0) << "straight stems need no pair";
+    TextSettings s;
+    s.fontSize = 40;
+    s.wrap = false;
+    const float apart = LayoutText(font, "A", s, -1).glyphs[0].glyph->advance;
+    TextLayoutResult av = LayoutText(font, "AV", s, -1);
+    EXPECT_FLOAT_EQ(av.glyphs[1].x, apart + pair);
+    // Across a line break nothing is pulled: the second line starts at its left edge.
+    TextLayoutResult broken = LayoutText(font, "A\nV", s, -1);
+    ASSERT_EQ(broken.lines.size(), 2U);
+    EXPECT_FLOAT_EQ(broken.glyphs[2].x, 0);
+    Font plain;
+    ASSERT_TRUE(plain.Load(Font::kDefaultPath));
+    EXPECT_EQ(plain.Kerning(U'A', U'V', 40), 0) << "a face without pairs reads 0";
 }
 
 }  // namespace

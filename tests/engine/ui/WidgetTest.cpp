@@ -1,5 +1,6 @@
 #include "UiFixture.h"
 
+#include "engine/core/Log.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"
@@ -136,6 +137,68 @@ TEST_F(WidgetTest, DropdownShowsItsOptionsAndPicksOne) {
     EXPECT_FALSE(d->isShown());
     d->SetValue(9);  // out of range: the last option
     EXPECT_EQ(d->value(), 1);
+}
+
+// A dropdown with a template: the list is a copy of it, its toggle row repeated per option.
+TEST_F(WidgetTest, DropdownBuildsItsListFromItsTemplate) {
+    Json row = Node("Item", {0, -10}, {200, 30}, Json::array({{{"type", "Image"}}, {{"type", "Toggle"}}}),
+                    Json::array({Node("Item Label", {0, 0}, {180, 30}, Json::array({{{"type", "Text"}}}))}));
+    Json tmpl = Node(
+        "Template", {0, -40}, {200, 100}, Json::array({{{"type", "Image"}}}),
+        Json::array(
+            {Node("Viewport", {0, 0}, {200, 100}, Json::array(),
+                  Json::array({Node("Content", {0, 0}, {200, 100}, Json::array(), Json::array({row}))}))}));
+    Json caption = Node("Label", {0, 0}, {200, 40}, Json::array({{{"type", "Text"}}}));
+    BuildCanvas(
+        Json::array({Node("dd", {0, 100}, {200, 40},
+                          Json::array({{{"type", "Image"}},
+                                       {{"type", "Dropdown"},
+                                        {"options", {"低", "中", "高"}},
+                                        {"value", 1},
+                                        {"captionText", "dd/Label"},
+                                        {"template", "dd/Template"},
+                                        {"itemText", "dd/Template/Viewport/Content/Item/Item Label"}}}),
+                          Json::array({caption, tmpl}))}));
+    auto* d = Get<Dropdown>("UICanvas/dd");
+    Transform* tmplObject = d->transform()->Find("Template");  // inactive: not found by a scene search
+    ASSERT_NE(tmplObject, nullptr);
+    EXPECT_FALSE(tmplObject->gameObject()->activeSelf()) << "the template itself never shows";
+    ASSERT_TRUE(ui->Click("UICanvas/dd"));
+    ASSERT_TRUE(d->isShown());
+    const std::string content = "UICanvas/dd/Dropdown List/Viewport/Content/";
+    for (int i = 0; i < 3; ++i) {
+        std::string item = content + "Item " + std::to_string(i);
+        ASSERT_NE(world.Find(item), nullptr) << item;
+        EXPECT_EQ(Get<Text>(item + "/Item Label")->text(), d->options[static_cast<size_t>(i)]);
+        EXPECT_EQ(Rect(item)->anchoredPosition(), glm::vec2(0, -10 - 30 * i)) << "rows one under another";
+        EXPECT_EQ(Get<Toggle>(item)->isOn(), i == 1) << "the chosen one is ticked";
+    }
+    EXPECT_EQ(world.Find(content + "Item"), nullptr) << "the row is reused, not left behind";
+    ASSERT_TRUE(ui->Click(content + "Item 2"));
+    EXPECT_EQ(d->value(), 2);
+    EXPECT_EQ(Get<Text>("UICanvas/dd/Label")->text(), "高");
+    EXPECT_FALSE(d->isShown());
+    Frames(1);  // the destroy queue
+    EXPECT_EQ(world.Find("UICanvas/dd/Dropdown List"), nullptr);
+    EXPECT_EQ(d->transform()->Find("Template"), tmplObject) << "the template stays for the next time";
+}
+
+TEST_F(WidgetTest, ADropdownTemplateWithoutItsLabelFallsBackToThePlainList) {
+    Json tmpl = Node("Template", {0, -40}, {200, 100});
+    Json caption = Node("Label", {0, 0}, {200, 40}, Json::array({{{"type", "Text"}}}));
+    BuildCanvas(Json::array({Node("dd", {0, 100}, {200, 40},
+                                  Json::array({{{"type", "Image"}},
+                                               {{"type", "Dropdown"},
+                                                {"options", {"a", "b"}},
+                                                {"captionText", "dd/Label"},
+                                                {"template", "dd/Template"},
+                                                {"itemText", "dd/Label"}}}),
+                                  Json::array({caption, tmpl}))}));
+    LogCapture capture;
+    ASSERT_TRUE(ui->Click("UICanvas/dd"));
+    EXPECT_EQ(capture.Count(LogLevel::Error, "itemText must be a text inside its template"), 1);
+    ASSERT_TRUE(ui->Click("UICanvas/dd/Dropdown List/Item 1"));
+    EXPECT_EQ(Get<Dropdown>("UICanvas/dd")->value(), 1);
 }
 
 }  // namespace
