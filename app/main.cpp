@@ -85,7 +85,8 @@ int main(int argc, char** argv) {
     cli.add_option("--seed", opt.seed, "Seed of the random source");
     cli.add_option("--stage", opt.stage, "Start this stage (its scene, Battle, the selected gun)")
         ->check(CLI::PositiveNumber);
-    cli.add_option("--autoplay", opt.autoplay, "Let the bot play this many stages from --stage (default 1)")
+    cli.add_option("--autoplay", opt.autoplay,
+                   "Let the bot play this many stages from --stage (default 1), starting each from the menu")
         ->check(CLI::PositiveNumber);
     CLI11_PARSE(cli, argc, argv);
 
@@ -242,7 +243,9 @@ int main(int argc, char** argv) {
     bool stageStarted = false;
 #if REEF_HAVE_AUTOPLAY
     if (opt.autoplay > 0) {
-        reef::autoplay::AutoplayRunner runner(world, driver);
+        // The bot starts every stage from the menu, as a player does.
+        reef::autoplay::AutoplayRunner runner(
+            world, driver, !opt.scene.empty() ? opt.scene : settings.GetString("startScene", "Menu"));
         runner.Play(opt.autoplay, opt.stage > 0 ? opt.stage : 1, stdout);
         return 0;
     }

@@ -21,10 +21,15 @@
 #include "src/shooting/BulletTypes.h"
 #include "src/shooting/CameraNightVisionManager.h"
 #include "src/shooting/ShootingTypes.h"
+#include "src/ui/AddMoneyTween.h"
 #include "src/ui/BattleHud.h"
+#include "src/ui/BattlePanel.h"
+#include "src/ui/FailPanel.h"
 #include "src/ui/MyBloodUI.h"
 #include "src/ui/ShowEnemyModel.h"
 #include "src/ui/ShowEnemyPanel.h"
+#include "src/ui/StarCollectionMove.h"
+#include "src/ui/SuccessPanel.h"
 #include "src/ui/UiGameTypes.h"
 #include "src/ui/WeaponAdUnlock.h"
 #include "src/ui/WeaponShopTypes.h"
@@ -43,6 +48,7 @@ void RegisterGameTypes(engine::ComponentRegistry& registry) {
     registry.Add<tamiroLogManager>("tamiroLogManager");
     registry.Add<tamiroADManager>("tamiroADManager");
     registry.Add<BattleHud>("BattleHud");
+    registry.Add<BattlePanel>("BattlePanel");
     registry.Add<CameraNightVisionManager>("CameraNightVisionManager");
     registry.Add<MyBloodUI>("MyBloodUI");
     registry.Add<ShowEnemyModel>("ShowEnemyModel");
@@ -56,6 +62,10 @@ void RegisterGameTypes(engine::ComponentRegistry& registry) {
     RegisterUiGameTypes(registry);
     RegisterWeaponShopTypes(registry);
     RegisterBulletTypes(registry);
+    registry.Add<SuccessPanel>("SuccessPanel");
+    registry.Add<FailPanel>("FailPanel");
+    registry.Add<AddMoneyTween>("AddMoneyTween");
+    registry.Add<StarCollectionMove>("StarCollectionMove");
 }
 
 void InstallGameHooks() {

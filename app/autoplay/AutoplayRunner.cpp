@@ -3,11 +3,11 @@
 #include <spdlog/fmt/fmt.h>
 
 #include "app/autoplay/GameBattleView.h"
-#include "app/autoplay/StageStarter.h"
 #include "engine/core/Log.h"
 #include "src/game/GameManager.h"
 #include "src/game/WaveManager.h"
 #include "src/ui/BattleHud.h"
+#include "src/ui/BattlePanel.h"
 
 namespace reef::autoplay {
 
@@ -38,21 +38,46 @@ StageReport AutoplayRunner::PlayStage(int stage, double timeLimitSeconds) {
     StageReport report;
     report.stage = stage;
     report.end = StageEnd::None;
-    if (!StageStarter::Start(world_, stage)) {
-        engine::log::Error("autoplay: stage {} could not be started; counted as lost", stage);
+    MenuPlayer menu(world_, driver_);
+    if (!menu.OpenMenu(menuScene_)) {
+        report.refusal = MenuRefusal::NoMenu;
+        engine::log::Error("autoplay: stage {} could not be started without the menu; counted as lost",
+                           stage);
         return report;
     }
+    report.refusal = menu.SelectStage(stage);
+    if (report.refusal == MenuRefusal::None) {
+        report.refusal = menu.PressPlay(stage);
+    }
+    if (report.refusal != MenuRefusal::None) {
+        return report;
+    }
+    if (GameManager* gm = world_.FindObjectOfType<GameManager>(); gm != nullptr && gm->nowWeapon) {
+        report.weaponId = gm->nowWeapon->WeaponId();
+    }
+    engine::log::Info("autoplay: stage {} started from the menu in scene \"{}\" with gun {}", stage,
+                      world_.scenes().activeSceneName(), report.weaponId);
     GameBattleView view(world_);
     AutoplayBot bot(driver_);
     StageJudge judge(timeLimitSeconds);
+    judge.SetGameDecides(world_.FindObjectOfType<BattlePanel>() != nullptr);
     const double dt = driver_.step();
     StageResult result = StageResult::Running;
+    // The battle screen may end the battle itself (results at the third star, failure when out of bullets).
+    GameState endedAs = GameState::Battle;
     while (result == StageResult::Running) {
         if (driver_.RunFrames(1) == 0) {
             engine::log::Warning("autoplay: stage {} stopped by a quit request", stage);
             break;
         }
         ++report.frames;
+        GameManager* gm = world_.FindObjectOfType<GameManager>();
+        if (gm != nullptr && (gm->gameState == GameState::Success || gm->gameState == GameState::Fail ||
+                              gm->gameState == GameState::Menu)) {
+            endedAs = gm->gameState;
+            result = endedAs == GameState::Success ? StageResult::Win : StageResult::Lose;
+            break;
+        }
         result = judge.Judge(Observe(world_), dt);
         if (result == StageResult::Running) {
             bot.Think(view, dt, world_.time().unscaledTime);
@@ -71,17 +96,27 @@ StageReport AutoplayRunner::PlayStage(int stage, double timeLimitSeconds) {
     report.end = judge.end();
     report.stars = BattleHud::StarsFor(last.score, last.goal);
     report.bot = bot.stats();
-    // What the battle screen does at the end until the results screens exist.
+    // What the battle screen does at the end while it is the stand-in, which ends nothing itself.
     if (GameManager* gm = world_.FindObjectOfType<GameManager>(true)) {
-        gm->nowStar = report.stars;
         if (gm->gameState == GameState::Battle) {
+            gm->nowStar = report.stars;
             gm->gameState = report.won ? GameState::Success : GameState::Fail;
         }
     }
     engine::log::Info(
         "autoplay: stage {} ended ({}) after {} frames: {} presses, {} shots, {} early lifts, {} aborts",
-        stage, StageEndName(report.end), report.frames, report.bot.presses, report.bot.shots,
-        report.bot.earlyReleases, report.bot.aborts);
+        stage,
+        endedAs != GameState::Battle ? std::string("by the game: ") + GameStateName(endedAs)
+                                     : std::string(StageEndName(report.end)),
+        report.frames, report.bot.presses, report.bot.shots, report.bot.earlyReleases, report.bot.aborts);
+    report.answer = menu.ReturnToMenu(stage, report.won, report.stars);
+    engine::log::Info("autoplay: stage {} answered: {}", stage, ResultsAnswerName(report.answer));
+    if (report.answer == ResultsAnswer::Collected) {
+        // The line tells what the results panel rated, which may differ from the battle's marks.
+        if (std::optional<int> rated = MenuPlayer::RatedStars(stage)) {
+            report.stars = *rated;
+        }
+    }
     return report;
 }
 

@@ -1,12 +1,14 @@
 #pragma once
-// Plays stages headless with the bot and reports each one in a line:
-// "stage=S stars=X score=Y goal=G bullets=B result=win|lose".
+// Plays stages headless with the bot, each started from the menu as a player
+// would (stage list, Play) and ended through the results panels, and reports
+// each one in a line: "stage=S stars=X score=Y goal=G bullets=B result=win|lose".
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "app/autoplay/AutoplayBot.h"
+#include "app/autoplay/MenuPlayer.h"
 #include "app/autoplay/StageJudge.h"
 #include "engine/core/World.h"
 #include "engine/platform/HeadlessDriver.h"
@@ -21,6 +23,11 @@ struct StageReport {
     int bullets = 0;
     bool won = false;
     StageEnd end = StageEnd::None;
+    // Why the menu did not start the stage (None: it did).
+    MenuRefusal refusal = MenuRefusal::None;
+    ResultsAnswer answer = ResultsAnswer::Stuck;
+    // The gun the battle started with (0: none).
+    int weaponId = 0;
     uint64_t frames = 0;
     BotStats bot;
 };
@@ -32,9 +39,11 @@ public:
     // Three minutes of play, in unscaled seconds.
     static constexpr double kDefaultTimeLimit = 180.0;
 
-    AutoplayRunner(engine::World& world, engine::HeadlessDriver& driver) : world_(world), driver_(driver) {}
+    AutoplayRunner(engine::World& world, engine::HeadlessDriver& driver, std::string menuScene = "Menu")
+        : world_(world), driver_(driver), menuScene_(std::move(menuScene)) {}
 
-    // Starts `stage` and plays it to its end; a stage that cannot start is a loss (logged).
+    // Starts `stage` from the menu, plays it to its end and goes back to the
+    // menu; a stage that cannot start is a loss (logged).
     StageReport PlayStage(int stage, double timeLimitSeconds = kDefaultTimeLimit);
     // Plays `count` stages from `first`, writing one line per stage to `out`.
     std::vector<StageReport> Play(int count, int first, std::FILE* out,
@@ -43,6 +52,7 @@ public:
 private:
     engine::World& world_;
     engine::HeadlessDriver& driver_;
+    std::string menuScene_;
 };
 
 }  // namespace reef::autoplay

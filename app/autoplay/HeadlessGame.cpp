@@ -26,7 +26,7 @@ namespace reef::autoplay {
 namespace fs = std::filesystem;
 
 HeadlessGame::HeadlessGame(const fs::path& assets, const fs::path& generatedAssets, const fs::path& dataDir,
-                           uint32_t seed) {
+                           uint32_t seed, std::vector<fs::path> overlays) {
     SaveData::ResetInstance();
     world_ = std::make_unique<engine::World>();
     engine::World& w = *world_;
@@ -37,7 +37,9 @@ HeadlessGame::HeadlessGame(const fs::path& assets, const fs::path& generatedAsse
     std::error_code ec;
     fs::create_directories(env.paths.persistentData, ec);
     env.settings.LoadFile(assets / "settings.json");
-    resources_ = std::make_unique<engine::Resources>(w, std::vector<fs::path>{assets, generatedAssets});
+    overlays.push_back(assets);
+    overlays.push_back(generatedAssets);
+    resources_ = std::make_unique<engine::Resources>(w, std::move(overlays));
     w.SetResources(resources_.get());
     engine::RegisterPhysicsTypes(w.registry());
     engine::RegisterAnimTypes(w.registry());
@@ -52,6 +54,8 @@ HeadlessGame::HeadlessGame(const fs::path& assets, const fs::path& generatedAsse
         engine::RegisterUiTypes(w.registry());
     }
     driver_ = std::make_unique<engine::HeadlessDriver>(w);
+    // The bot presses menu buttons by name, as scripts do.
+    driver_->clickWidget = engine::ClickWidget;
     // After the driver, so touches reach widgets in the frame they happen.
     w.Service<engine::UiSystem>();
 }

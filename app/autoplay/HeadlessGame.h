@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "engine/core/World.h"
 #include "engine/io/Resources.h"
@@ -16,9 +17,11 @@ namespace reef::autoplay {
 class HeadlessGame {
 public:
     // `dataDir` is the persistent-data folder (the save); it is created. The
-    // save record in memory starts afresh.
+    // save record in memory starts afresh. Resources are looked up in
+    // `overlays` first (test templates), then in the two asset folders.
     HeadlessGame(const std::filesystem::path& assets, const std::filesystem::path& generatedAssets,
-                 const std::filesystem::path& dataDir, uint32_t seed);
+                 const std::filesystem::path& dataDir, uint32_t seed,
+                 std::vector<std::filesystem::path> overlays = {});
     ~HeadlessGame();
     HeadlessGame(const HeadlessGame&) = delete;
     HeadlessGame& operator=(const HeadlessGame&) = delete;

@@ -31,14 +31,14 @@ StageResult StageJudge::Judge(const StageProgress& p, double dt) {
         return StageResult::Lose;
     }
     // A goal of 0 means nothing was spawned (yet): it is never reached by itself.
-    if (p.goal > 0 && p.score >= p.goal) {
+    if (!gameDecides_ && p.goal > 0 && p.score >= p.goal) {
         end_ = StageEnd::GoalReached;
         return StageResult::Win;
     }
     if (p.bullets > 0) {
         hadBullets_ = true;
         emptyFor_ = 0;
-    } else if (hadBullets_ && !p.slowTime) {
+    } else if (hadBullets_ && !p.slowTime && !gameDecides_) {
         // The bullets are handed out a moment after the start, and the last shot
         // may still kill: only a count that stays empty ends the stage.
         emptyFor_ += dt;

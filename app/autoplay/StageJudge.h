@@ -31,6 +31,10 @@ public:
     // One frame of `dt` unscaled seconds has run with this progress.
     StageResult Judge(const StageProgress& progress, double dt);
 
+    // With a battle screen that ends the stage itself (stars, empty gun), only a death
+    // and the time limit are judged here; the game's own state tells the rest.
+    void SetGameDecides(bool decides) { gameDecides_ = decides; }
+
     StageEnd end() const { return end_; }
     double elapsed() const { return elapsed_; }
 
@@ -40,6 +44,7 @@ private:
     double elapsed_ = 0;
     double emptyFor_ = 0;
     bool hadBullets_ = false;
+    bool gameDecides_ = false;
     StageEnd end_ = StageEnd::None;
 };
 

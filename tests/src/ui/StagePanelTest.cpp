@@ -16,6 +16,7 @@
 #include "src/game/IStagePanel.h"
 #include "src/save/SaveData2.h"
 #include "src/ui/BattleHud.h"
+#include "src/ui/BattlePanel.h"
 #include "src/ui/LevelItem.h"
 #include "src/ui/StagePanel.h"
 #include "src/ui/UIController.h"
@@ -47,6 +48,8 @@ protected:
         engine::RegisterRenderTypes(world.registry());
         world.registry().Add<GameManager>("GameManager");
         world.registry().Add<BattleHud>("BattleHud");
+        // Play pushes the battle screen.
+        world.registry().Add<BattlePanel>("BattlePanel");
         world.registry().Add<RecordingWeapon>("RecordingWeapon");
         GameManager::SetCarriedLevel(0);
         MyData::Unload();

@@ -1,0 +1,218 @@
+// The bot starts stages from the real menu: it drags the stage list, waits for
+// the stage's scene behind the menu, presses Play by name, plays, answers the
+// end of the battle and comes back to the menu; the executable does the same
+// for `--autoplay 3` and leaves the save holding what was played.
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "app/autoplay/AutoplayRunner.h"
+#include "app/autoplay/HeadlessGame.h"
+#include "engine/core/Log.h"
+#include "src/data/MyData.h"
+#include "src/game/GameManager.h"
+#include "src/save/SaveData.h"
+#include "src/save/SaveManager.h"
+#include "src/ui/StagePanel.h"
+
+namespace reef::autoplay {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Game seconds a battle may last here: enough to see it run, short enough for the test build.
+constexpr double kBattleSeconds = 20.0;
+
+bool HaveMenu() {
+    return fs::exists(fs::path(REEF_ASSETS_DIR) / "Scenes" / "Menu.json") &&
+           fs::exists(fs::path(REEF_ASSETS_DIR) / "Scenes" / "场景1.json");
+}
+
+fs::path TempDir(const std::string& what) {
+    fs::path dir = fs::temp_directory_path() / ("reef_menurun_" + what + "_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    return dir;
+}
+
+// A save that owns guns 1 and 2, selects `gun`, has completed `completed` stages and holds `stamina`.
+void PrepareSave(SaveData& save, int gun, int completed, int stamina) {
+    save.List_WeaponGot.Clear();
+    save.List_WeaponGot.AddRange({1, 2});
+    save.nowSelectWeapon = gun;
+    save.CompleteLevel = completed;
+    save.strength = stamina;
+    // No stamina grows back during the run.
+    save.lastgetstrength = engine::SystemClock().Now();
+}
+
+// Writes such a save where `game` reads it, before the menu's save manager looks for one.
+void WriteSave(HeadlessGame& game, int gun, int completed, int stamina) {
+    PrepareSave(SaveData::GetDefaultSaveData(), gun, completed, stamina);
+    game.driver().RunFrames(1);
+    ASSERT_TRUE(SaveManager::Save());
+}
+
+class MenuRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!HaveMenu()) {
+            GTEST_SKIP() << "the menu and stage scenes are not in assets/Scenes yet";
+        }
+        data = TempDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        game = std::make_unique<HeadlessGame>(REEF_ASSETS_DIR, REEF_GENERATED_ASSETS_DIR, data, 20261222,
+                                              std::vector<fs::path>{fs::path(REEF_TEST_FIXTURES) / "app"});
+    }
+    void TearDown() override {
+        game.reset();
+        std::error_code ec;
+        fs::remove_all(data, ec);
+    }
+
+    fs::path data;
+    std::unique_ptr<HeadlessGame> game;
+};
+
+TEST_F(MenuRunTest, StageTwoStartsThroughTheMenuWithTheSavesGun) {
+    WriteSave(*game, 2, 1, 20);
+    engine::LogCapture logs;
+    AutoplayRunner runner(game->world(), game->driver());
+    StageReport report = runner.PlayStage(2, kBattleSeconds);
+
+    EXPECT_EQ(report.refusal, MenuRefusal::None) << MenuRefusalName(report.refusal);
+    // Play was pressed by name and spent a point of stamina.
+    EXPECT_FALSE(logs.Contains("did not land"));
+    EXPECT_EQ(SaveData::Instance().strength, 19);
+    EXPECT_EQ(report.weaponId, 2);
+    EXPECT_GT(report.frames, 0u);
+    EXPECT_GT(report.goal, 0);
+    // The list was dragged from stage 1 to 2 and the battle began in the scene that followed it behind the
+    // menu (a won stage's results then move the list on to the next stage).
+    const std::string scene = StagePanel::SceneName(*MyData::GetSceneDataByID(2));
+    EXPECT_TRUE(logs.Contains("stage 2 started from the menu in scene \"" + scene + "\""));
+    StagePanel* panel = StagePanel::Instance.get();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->listView2->CurSnapNearestItemIndex(), report.won ? 3 : 2);
+    // Back on the menu, whichever way the battle ended.
+    EXPECT_NE(report.answer, ResultsAnswer::Stuck) << ResultsAnswerName(report.answer);
+    MenuPlayer menu(game->world(), game->driver());
+    EXPECT_TRUE(menu.MenuAtRest());
+}
+
+TEST_F(MenuRunTest, StagesTheSaveCannotStartAreLostWithAReason) {
+    struct Case {
+        const char* what;
+        int gun;
+        int completed;
+        int stamina;
+        int stage;
+        MenuRefusal refusal;
+        const char* logged;
+    } cases[] = {
+        {"no stamina: Play opens the stamina panel", 1, 0, 0, 1, MenuRefusal::NoStamina, "stamina panel"},
+        {"a stage past the next one", 1, 0, 20, 3, MenuRefusal::Locked, "locked"},
+        {"a selected gun the save does not own", 5, 0, 20, 1, MenuRefusal::NoGun, "owns no gun"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        game.reset();
+        fs::remove_all(data);
+        game = std::make_unique<HeadlessGame>(REEF_ASSETS_DIR, REEF_GENERATED_ASSETS_DIR, data, 20261222,
+                                              std::vector<fs::path>{fs::path(REEF_TEST_FIXTURES) / "app"});
+        WriteSave(*game, c.gun, c.completed, c.stamina);
+        engine::LogCapture logs;
+        AutoplayRunner runner(game->world(), game->driver());
+        StageReport report = runner.PlayStage(c.stage, kBattleSeconds);
+        EXPECT_EQ(report.refusal, c.refusal) << MenuRefusalName(report.refusal);
+        EXPECT_FALSE(report.won);
+        EXPECT_EQ(report.frames, 0u);
+        EXPECT_TRUE(logs.Contains(c.logged));
+        EXPECT_EQ(FormatStageLine(report),
+                  "stage=" + std::to_string(c.stage) + " stars=0 score=0 goal=0 bullets=0 result=lose");
+        GameManager* gm = game->world().FindObjectOfType<GameManager>();
+        ASSERT_NE(gm, nullptr);
+        EXPECT_EQ(gm->gameState, GameState::Menu);
+    }
+}
+
+// The executable, as a player of the command line runs it.
+TEST(AutoplayCommand, ThreeStagesPrintThreeLinesAndTheSaveKeepsTheirStars) {
+    if (!HaveMenu()) {
+        GTEST_SKIP() << "the menu and stage scenes are not in assets/Scenes yet";
+    }
+    const fs::path data = TempDir("command");
+    {
+        // A save that owns the first gun, written where the run will read it.
+        HeadlessGame game(REEF_ASSETS_DIR, REEF_GENERATED_ASSETS_DIR, data, 7);
+        WriteSave(game, 1, 0, 20);
+    }
+    const int moneyBefore = 1000;
+    const std::string command = std::string(REEF_EXECUTABLE) + " --headless --autoplay 3 --data-dir '" +
+                                data.string() + "' 2>/dev/null";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
+        out += buffer;
+    }
+    const int status = ::pclose(pipe);
+    EXPECT_EQ(status, 0) << out;
+
+    const std::regex line(R"(stage=(\d+) stars=(\d) score=(\d+) goal=(\d+) bullets=(\d+) result=(win|lose))");
+    std::istringstream lines(out);
+    std::string text;
+    struct Played {
+        int stage;
+        int stars;
+        int score;
+        bool won;
+    };
+    std::vector<Played> played;
+    while (std::getline(lines, text)) {
+        std::smatch m;
+        if (std::regex_match(text, m, line)) {
+            played.push_back({std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3]), m[6] == "win"});
+        }
+    }
+    ASSERT_EQ(played.size(), 3u) << out;
+
+    std::ifstream file(data / "Data" / "Save");
+    ASSERT_TRUE(file.good());
+    nlohmann::json saved = nlohmann::json::parse(file, nullptr, false);
+    ASSERT_FALSE(saved.is_discarded());
+    std::map<int, int> stars;
+    const auto& ids = saved["list_LevelStarCount_levelid"];
+    const auto& counts = saved["list_LevelStarCount_count"];
+    for (size_t i = 0; i < ids.size() && i < counts.size(); ++i) {
+        stars[ids[i].get<int>()] = counts[i].get<int>();
+    }
+    int highestWon = 0;
+    int earned = 0;
+    for (size_t i = 0; i < played.size(); ++i) {
+        const Played& p = played[i];
+        EXPECT_EQ(p.stage, static_cast<int>(i) + 1);
+        if (p.won) {
+            highestWon = p.stage;
+            earned += p.score;
+            ASSERT_TRUE(stars.count(p.stage)) << "stage " << p.stage << "\n" << out;
+            EXPECT_EQ(stars[p.stage], p.stars) << "stage " << p.stage;
+        }
+    }
+    EXPECT_GE(saved["CompleteLevel"].get<int>(), highestWon);
+    // Each win is collected on the results panel, which pays the stage's score once (the
+    // panel opening loads the next stage's scene and a fresh game manager with a score of 0).
+    EXPECT_EQ(saved["Money"].get<int>(), moneyBefore + earned) << out;
+    fs::remove_all(data);
+}
+
+}  // namespace
+}  // namespace reef::autoplay

@@ -1,0 +1,332 @@
+// The battle screen: goal marks, stars rising with the score, the two ways a
+// stage ends from the screen (out of bullets, third star), the special-bullet
+// buttons and their one-time hints, night vision and the back button.
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/tween/Tweens.h"
+#include "src/game/GameManager.h"
+#include "src/game/IStagePanel.h"
+#include "src/game/WaveManager.h"
+#include "src/save/SaveManager.h"
+#include "src/shooting/CameraNightVisionManager.h"
+#include "src/shooting/WeaponScript.h"
+#include "src/ui/BattlePanel.h"
+#include "src/ui/UIManager.h"
+#include "tests/src/ui/CreatureDisplayFixture.h"
+
+namespace reef::test {
+namespace {
+
+// Counts the stage reloads that leaving a battle asks for.
+class RecordingStagePanel : public IStagePanel {
+public:
+    int reloads = 0;
+    void ReloadStageScene(std::function<void()> /*covered*/, std::function<void()> /*uncovering*/) override {
+        ++reloads;
+    }
+};
+
+class BattlePanelTest : public CreatureDisplayTest {
+protected:
+    static constexpr int kFrames1s = 50;
+
+    void SetUp() override {
+        CreatureDisplayTest::SetUp();
+        SaveManager::donsave = true;
+        // Stand-in results panels, so a push can be seen whatever the shipped ones do.
+        resources = std::make_unique<engine::Resources>(
+            *world, std::vector<std::filesystem::path>{std::filesystem::path(REEF_TEST_FIXTURES) / "battle",
+                                                       REEF_ASSETS_DIR, REEF_GENERATED_ASSETS_DIR});
+        world->SetResources(resources.get());
+        world->Service<engine::Tweens>();
+        IStagePanel::Install(&stagePanel);
+        BuildCanvas();
+
+        engine::GameObject* gmObject = world->CreateGameObject("GameManager");
+        gm = gmObject->AddComponent<GameManager>();
+        waves = world->CreateGameObject("WaveManager")->AddComponent<WaveManager>();
+        waves->sumAttack = 1000;
+        gm->nowLevel = 5;
+        Frames(1);
+    }
+    void TearDown() override {
+        IStagePanel::Uninstall(&stagePanel);
+        SaveManager::donsave = false;
+        CreatureDisplayTest::TearDown();
+    }
+
+    // Opens the battle screen as the stage panel's Play does.
+    BattlePanel* Enter(int bullets = 10) {
+        UIManager::Instance()->PushPanel(UIPanelType::BattlePanel);
+        gm->gameState = GameState::Battle;
+        auto* panel = dynamic_cast<BattlePanel*>(UIManager::Instance()->GetUI(UIPanelType::BattlePanel));
+        EXPECT_NE(panel, nullptr);
+        gm->SetBulletNumber(bullets);
+        Frames(2);
+        return panel;
+    }
+    // A kill worth `value`, as a dying creature reports it.
+    void Kill(int value) {
+        gm->AddNowScore(value);
+        waves->OnDeathEvent(value);
+    }
+    bool MarkLit(BattlePanel* panel, int j) const {
+        engine::Transform* star = panel->list_Goal[static_cast<size_t>(j)]->Find("Star");
+        return star != nullptr && star->gameObject()->activeSelf();
+    }
+    std::string MarkText(BattlePanel* panel, int j) const {
+        engine::Transform* t = panel->list_Goal[static_cast<size_t>(j)]->Find("Image/Text");
+        return t->gameObject()->GetComponent<engine::Text>()->text();
+    }
+    bool Pushed(UIPanelType type) const { return UIManager::Instance()->GetUI(type) != nullptr; }
+    std::string PanelPath(BattlePanel* panel, const std::string& inside) const {
+        return panel->gameObject()->path() + "/bg/content/" + inside;
+    }
+    // A gun that is the live weapon but does not run its frame.
+    WeaponScript* MakeWeapon() {
+        auto* weapon = world->CreateGameObject("Gun")->AddComponent<WeaponScript>();
+        weapon->SetEnabled(false);
+        return weapon;
+    }
+
+    RecordingStagePanel stagePanel;
+    GameManager* gm = nullptr;
+    WaveManager* waves = nullptr;
+};
+
+TEST(BattlePanelGoal, MarksAreFortySixtyEightyPercentToTheNearestTen) {
+    struct Case {
+        int total;
+        std::array<int, 3> marks;
+    };
+    const Case cases[] = {
+        {1000, {400, 600, 800}},
+        {1250, {500, 750, 1000}},
+        // 0.6 x 125 = 7.5 tens -> 8 (the even neighbour, up).
+        {125, {50, 80, 100}},
+        // 0.6 x 25 = 1.5 tens -> 2 (even, up); 0.8 x 25 = 2 tens.
+        {25, {10, 20, 20}},
+        // 0.6 x 75 = 4.5 tens -> 4 (even, down), though 0.6 x 75 in doubles is a hair above 45.
+        {75, {30, 40, 60}},
+        // 0.6 x 175 = 10.5 tens -> 10 (even, down); 0.4 x 175 = 7 tens; 0.8 x 175 = 14 tens.
+        {175, {70, 100, 140}},
+        {0, {0, 0, 0}},
+        {-5, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(BattlePanel::GoalMarks(c.total), c.marks) << "total " << c.total;
+    }
+    EXPECT_FLOAT_EQ(BattlePanel::GoalRatio(500, 1000), 0.5f);
+    EXPECT_EQ(BattlePanel::GoalRatio(500, 0), 0.0f);
+}
+
+TEST_F(BattlePanelTest, EnteringWritesTheMarksAndInstallsTheScreen) {
+    BattlePanel* panel = Enter(7);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(&IBattleScreen::Current(), static_cast<IBattleScreen*>(panel));
+    EXPECT_EQ(MarkText(panel, 0), "400");
+    EXPECT_EQ(MarkText(panel, 1), "600");
+    EXPECT_EQ(MarkText(panel, 2), "800");
+    EXPECT_EQ(panel->list_Bullet.size(), 7u);
+    gm->SetBulletNumber(4);
+    EXPECT_EQ(panel->list_Bullet.size(), 4u);
+}
+
+TEST_F(BattlePanelTest, AGoalOfZeroLightsNoStar) {
+    waves->sumAttack = 0;
+    BattlePanel* panel = Enter();
+    Kill(50);
+    Frames(2 * kFrames1s);
+    EXPECT_EQ(panel->image_Score->fillAmount(), 0.0f);
+    EXPECT_EQ(gm->nowStar, 0);
+    EXPECT_FALSE(gm->CantMoveScreen);
+    for (int j = 0; j < 3; ++j) {
+        EXPECT_FALSE(MarkLit(panel, j)) << j;
+    }
+}
+
+TEST_F(BattlePanelTest, StarsRiseAsTheBarPassesTheMarks) {
+    BattlePanel* panel = Enter();
+    // Exactly on the first mark is not past it.
+    Kill(400);
+    Frames(2 * kFrames1s);
+    EXPECT_EQ(gm->nowStar, 0);
+    EXPECT_FALSE(MarkLit(panel, 0));
+
+    Kill(250);  // 650: past 40 % and 60 %
+    Frames(2 * kFrames1s);
+    EXPECT_EQ(gm->nowStar, 2);
+    EXPECT_TRUE(MarkLit(panel, 0));
+    EXPECT_TRUE(MarkLit(panel, 1));
+    EXPECT_FALSE(MarkLit(panel, 2));
+    EXPECT_FALSE(Pushed(UIPanelType::SuccessPanel));
+}
+
+TEST_F(BattlePanelTest, TheThirdStarWinsTheStage) {
+    Enter();
+    Kill(1000);
+    Frames(kFrames1s + 10);  // the bar's second, then the star
+    EXPECT_EQ(gm->nowStar, 3);
+    EXPECT_TRUE(gm->CantMoveScreen);
+    Frames(kFrames1s);
+    EXPECT_EQ(gm->gameState, GameState::Success);
+    EXPECT_TRUE(Pushed(UIPanelType::SuccessPanel));
+    EXPECT_FALSE(Pushed(UIPanelType::FailPanel));
+    // The kill popup ends 2.7 s after the kill and lets the view turn again.
+    Frames(2 * kFrames1s);
+    EXPECT_FALSE(gm->CantMoveScreen);
+}
+
+// A small goal rounds the last mark up to the whole goal (20 → marks 10, 10, 20): a full
+// bar reaches it, or such a stage could never be won.
+TEST_F(BattlePanelTest, AMarkRoundedUpToTheWholeGoalIsReachedByAFullBar) {
+    waves->sumAttack = 20;
+    Enter();
+    Kill(34);
+    Frames(3 * kFrames1s);
+    EXPECT_EQ(gm->nowStar, 3);
+    EXPECT_EQ(gm->gameState, GameState::Success);
+    EXPECT_TRUE(Pushed(UIPanelType::SuccessPanel));
+}
+
+TEST_F(BattlePanelTest, OutOfBulletsWithTwoStarsFailsTwoSecondsLater) {
+    Enter(3);
+    Kill(700);
+    Frames(2 * kFrames1s);
+    ASSERT_EQ(gm->nowStar, 2);
+    gm->SetBulletNumber(0);
+    Frames(2 * kFrames1s - 10);
+    EXPECT_EQ(gm->gameState, GameState::Fail);
+    EXPECT_FALSE(Pushed(UIPanelType::FailPanel));
+    Frames(15);
+    EXPECT_TRUE(Pushed(UIPanelType::FailPanel));
+    EXPECT_FALSE(Pushed(UIPanelType::SuccessPanel));
+}
+
+TEST_F(BattlePanelTest, OutOfBulletsAfterDyingPushesNoFailure) {
+    Enter(3);
+    gm->SetBulletNumber(0);
+    Frames(kFrames1s + 30);
+    ASSERT_EQ(gm->gameState, GameState::Fail);
+    gm->gameState = GameState::Die;
+    Frames(kFrames1s);
+    EXPECT_FALSE(Pushed(UIPanelType::FailPanel));
+}
+
+TEST_F(BattlePanelTest, OutOfBulletsWithThreeStarsStartsNoFailure) {
+    Enter(3);
+    Kill(1000);
+    gm->SetBulletNumber(0);
+    Frames(3 * kFrames1s);
+    EXPECT_EQ(gm->gameState, GameState::Success);
+    EXPECT_FALSE(Pushed(UIPanelType::FailPanel));
+}
+
+TEST_F(BattlePanelTest, SpecialBulletButtonsLoadTheirKind) {
+    WeaponScript* weapon = MakeWeapon();
+    BattlePanel* panel = Enter();
+    SaveData::Instance().BulletNum = {2, 1, 0};
+    panel->renewbulletnum();
+    EXPECT_EQ(panel->TEXT_capture->text(), "渔网弹*<color=\"#FFFF00\">2</color>");
+
+    ASSERT_TRUE(Click(PanelPath(panel, "BulletList/BTN_capture")));
+    EXPECT_EQ(weapon->bulletID, WeaponScript::kCaptureBullet);
+    EXPECT_EQ(panel->Texr_bullettype->text(), "已装配捕获弹");
+    // A loaded special bullet blocks the other buttons.
+    ASSERT_TRUE(Click(PanelPath(panel, "BulletList/BTN_bait")));
+    EXPECT_EQ(weapon->bulletID, WeaponScript::kCaptureBullet);
+
+    panel->OnUnloadClick();
+    EXPECT_EQ(weapon->bulletID, 0);
+    EXPECT_EQ(panel->Texr_bullettype->text(), "");
+    ASSERT_TRUE(Click(PanelPath(panel, "BulletList/BTN_bait")));
+    EXPECT_EQ(weapon->bulletID, WeaponScript::kBaitBullet);
+
+    // An empty stock loads nothing.
+    weapon->changebullet(0);
+    ASSERT_TRUE(Click(PanelPath(panel, "BulletList/BTN_blast")));
+    EXPECT_EQ(weapon->bulletID, 0);
+
+    // Once the gun is gone the buttons leave it alone.
+    world->Destroy(weapon->gameObject());
+    Frames(1);
+    EXPECT_TRUE(Click(PanelPath(panel, "BulletList/BTN_capture")));
+}
+
+TEST_F(BattlePanelTest, NewBulletHintsShowOncePerKind) {
+    struct Case {
+        int level;
+        const char* kind;
+        bool SaveData::*flag;
+    };
+    const Case cases[] = {{2, "capture", &SaveData::touchbullet1},
+                          {3, "bait", &SaveData::touchbullet2},
+                          {4, "blast", &SaveData::touchbullet3}};
+    for (const Case& c : cases) {
+        gm->nowLevel = c.level;
+        BattlePanel* panel = Enter();
+        EXPECT_TRUE(SaveData::Instance().*c.flag) << c.kind;
+        const std::string hintPath = std::string("bg/content/BulletList/BTN_") + c.kind + "/newBtn_" + c.kind;
+        engine::Transform* hint = panel->transform()->Find(hintPath);
+        ASSERT_NE(hint, nullptr) << hintPath;
+        EXPECT_TRUE(hint->gameObject()->activeSelf()) << "first visit of stage " << c.level;
+        UIManager::Instance()->PopPanel(panel->gameObject()->name());
+        Frames(1);
+        panel = Enter();
+        EXPECT_FALSE(hint->gameObject()->activeSelf()) << "second visit of stage " << c.level;
+        UIManager::Instance()->PopPanel(panel->gameObject()->name());
+        Frames(1);
+    }
+}
+
+TEST_F(BattlePanelTest, NightVisionLastsEightSecondsOncePerBattle) {
+    auto* vision = world->CreateGameObject("NightVision")->AddComponent<CameraNightVisionManager>();
+    BattlePanel* panel = Enter();
+    ASSERT_TRUE(Click(PanelPath(panel, "infraredbtn")));
+    EXPECT_EQ(vision->state, CameraNightVisionManager::State::night);
+    EXPECT_FALSE(panel->infraredbtn->interactable());
+    Frames(4 * kFrames1s);
+    EXPECT_NEAR(panel->infraredTime->fillAmount(), 0.5f, 0.01f);
+    EXPECT_EQ(vision->state, CameraNightVisionManager::State::night);
+    Frames(4 * kFrames1s + 2);
+    EXPECT_EQ(vision->state, CameraNightVisionManager::State::normal);
+    EXPECT_FALSE(panel->infraredRunning());
+    EXPECT_EQ(panel->infraredTime->fillAmount(), 0.0f);
+    EXPECT_FALSE(panel->infraredbtn->interactable());
+    // A new battle gives a new use.
+    UIManager::Instance()->PopPanel(panel->gameObject()->name());
+    Frames(1);
+    Enter();
+    EXPECT_TRUE(panel->infraredbtn->interactable());
+    EXPECT_EQ(panel->infraredTime->fillAmount(), 1.0f);
+}
+
+TEST_F(BattlePanelTest, BackButtonLeavesForTheMenu) {
+    BattlePanel* panel = Enter();
+    ASSERT_TRUE(Click(PanelPath(panel, "btn_Back")));
+    EXPECT_EQ(stagePanel.reloads, 1);
+    EXPECT_NE(UIManager::Instance()->Top(), panel);
+    EXPECT_NE(&IBattleScreen::Current(), static_cast<IBattleScreen*>(panel));
+}
+
+TEST_F(BattlePanelTest, DangerLabelBands) {
+    BattlePanel* panel = Enter();
+    struct Case {
+        int hitnum;
+        const char* text;
+    };
+    for (const Case& c :
+         {Case{51, "高危险！"}, Case{50, "低危险"}, Case{1, "低危险"}, Case{0, "无危险"}, Case{-1, ""}}) {
+        panel->setshowhit(c.hitnum);
+        EXPECT_EQ(panel->texr_showhit->text(), c.text) << c.hitnum;
+    }
+}
+
+}  // namespace
+}  // namespace reef::test
