@@ -240,19 +240,23 @@ TEST_P(NightVisionLeaveTest, LeavingDuringTheCountdownRestoresEverything) {
     Frames(50);
     ASSERT_EQ(manager->state, CameraNightVisionManager::State::night);
     engine::Ref<WeaponScript> gun(weapon);
+    engine::Ref<CameraNightVisionManager> live(manager);
 
     GetParam().leave(*this, world, manager, weapon);
     Frames(2);
 
-    EXPECT_FALSE(manager->countdownRunning());
+    // One of the exits destroys the manager itself.
+    if (live.alive()) {
+        EXPECT_FALSE(live->countdownRunning());
+    }
     EXPECT_FLOAT_EQ(light->intensity, 1.5f);
     EXPECT_TRUE(CreaturesNormal());
     // The gun may be gone with the battle; when it is not, its effects are off.
     if (gun.alive()) {
         EXPECT_EQ(Enabled(Effects(gun.get())), 0);
     }
-    if (CameraNightVisionManager::Instance() != nullptr) {
-        EXPECT_EQ(manager->state, CameraNightVisionManager::State::normal);
+    if (live.alive()) {
+        EXPECT_EQ(live->state, CameraNightVisionManager::State::normal);
     }
 }
 
