@@ -1,4 +1,5 @@
 #include "src/ui/BattleHud.h"
+#include "src/ui/DangerLabel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -198,18 +199,7 @@ void BattleHud::setshowhit(int hitnum) {
     if (label == nullptr) {
         return;
     }
-    if (hitnum > 50) {
-        label->SetText("高危险！");
-        label->color = {1.0f, 0.1f, 0.0f, 1.0f};
-    } else if (hitnum > 0) {
-        label->SetText("低危险");
-        label->color = {1.0f, 0.5f, 0.1f, 1.0f};
-    } else if (hitnum == 0) {
-        label->SetText("无危险");
-        label->color = {0.0f, 1.0f, 0.0f, 1.0f};
-    } else {
-        label->SetText("");
-    }
+    ShowDanger(*label, hitnum);
 }
 
 void BattleHud::changeshout(bool notshout) {

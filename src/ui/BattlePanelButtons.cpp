@@ -22,6 +22,7 @@
 #include "src/shooting/WeaponScript.h"
 #include "src/ui/BattlePanel.h"
 #include "src/ui/BattlePanelParts.h"
+#include "src/ui/DangerLabel.h"
 #include "src/ui/UIManager.h"
 
 namespace reef {
@@ -155,18 +156,7 @@ void BattlePanel::setshowhit(int hitnum) {
     if (label == nullptr) {
         return;
     }
-    if (hitnum > 50) {
-        label->SetText("高危险！");
-        label->color = {1.0f, 0.1f, 0.0f, 1.0f};
-    } else if (hitnum > 0) {
-        label->SetText("低危险");
-        label->color = {1.0f, 0.5f, 0.1f, 1.0f};
-    } else if (hitnum == 0) {
-        label->SetText("无危险");
-        label->color = {0.0f, 1.0f, 0.0f, 1.0f};
-    } else {
-        label->SetText("");
-    }
+    ShowDanger(*label, hitnum);
 }
 
 void BattlePanel::SetTargetName(const std::string& text) {
