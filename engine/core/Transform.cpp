@@ -66,7 +66,22 @@ void Transform::MarkDirty() {
     ++version_;
     OnPlacementChanged();
     for (Transform* child : children_) {
-        child->MarkDirty();
+        child->MarkAncestorMoved();
+    }
+}
+
+void Transform::MarkAncestorMoved() {
+    // A dirty transform's whole subtree is dirty (reading a matrix cleans its ancestors first), and
+    // nothing has read it since its version last moved: a creature that sets its position and then
+    // its rotation walks its many parts once, not twice.
+    if (worldDirty_) {
+        return;
+    }
+    worldDirty_ = true;
+    ++version_;
+    OnPlacementChanged();
+    for (Transform* child : children_) {
+        child->MarkAncestorMoved();
     }
 }
 
@@ -89,12 +104,26 @@ void Transform::SetLocalScale(const glm::vec3& s) {
     MarkDirty();
 }
 
+void Transform::RefreshWorld() const {
+    // The world rotation and scale are kept with the matrix: colliders, the aim and the creatures ask
+    // for them many times a frame, and each asking used to walk up to the root.
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                      glm::scale(glm::mat4(1.0f), localScale_);
+    if (parent_ != nullptr) {
+        world_ = parent_->localToWorldMatrix() * local;
+        worldRotation_ = glm::normalize(parent_->rotation() * localRotation_);
+        worldScale_ = parent_->lossyScale() * localScale_;
+    } else {
+        world_ = local;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+    }
+    worldDirty_ = false;
+}
+
 const glm::mat4& Transform::localToWorldMatrix() const {
     if (worldDirty_) {
-        glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                          glm::scale(glm::mat4(1.0f), localScale_);
-        world_ = parent_ != nullptr ? parent_->localToWorldMatrix() * local : local;
-        worldDirty_ = false;
+        RefreshWorld();
     }
     return world_;
 }
@@ -110,7 +139,10 @@ void Transform::SetPosition(const glm::vec3& p) {
 }
 
 glm::quat Transform::rotation() const {
-    return parent_ != nullptr ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+    if (worldDirty_) {
+        RefreshWorld();
+    }
+    return worldRotation_;
 }
 
 void Transform::SetRotation(const glm::quat& q) {
@@ -125,7 +157,10 @@ void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
 }
 
 glm::vec3 Transform::lossyScale() const {
-    return parent_ != nullptr ? parent_->lossyScale() * localScale_ : localScale_;
+    if (worldDirty_) {
+        RefreshWorld();
+    }
+    return worldScale_;
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {

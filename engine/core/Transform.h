@@ -94,6 +94,8 @@ private:
     friend class World;
     friend class BuildScope;
     void MarkDirty();
+    void MarkAncestorMoved();
+    void RefreshWorld() const;
     void DetachFromParent();
 
     glm::vec3 localPosition_{0.0f};
@@ -102,6 +104,8 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     mutable glm::mat4 world_{1.0f};
+    mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::vec3 worldScale_{1.0f};
     mutable bool worldDirty_ = true;
     uint64_t version_ = 0;
 };

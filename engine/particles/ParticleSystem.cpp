@@ -7,6 +7,7 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include "engine/core/ActiveSet.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -64,6 +65,7 @@ void ParticleSystem::Awake() {
 }
 
 void ParticleSystem::OnEnable() {
+    world().Service<ActiveSet<ParticleSystem>>().Add(this);
     if (playOnAwake) {
         Play();
     }
@@ -72,6 +74,7 @@ void ParticleSystem::OnEnable() {
 void ParticleSystem::OnDisable() {
     // A pooled effect comes back clean the next time it is handed out.
     Stop(ParticleStopBehavior::StopEmittingAndClear);
+    world().Service<ActiveSet<ParticleSystem>>().Remove(this);
 }
 
 void ParticleSystem::Update() {

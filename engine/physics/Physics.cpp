@@ -50,12 +50,21 @@ struct ColliderProxy {
     bool valid = false;  // the shape's placement is finite
     bool reportedInvalid = false;
     bool inWorld = false;
+    // The box the broad phase holds: the shape's bounds grown by a margin, so a collider that moves a
+    // little each frame (a swimming creature) is not taken out of the tree and put back every frame.
+    Aabb fat;
     std::unique_ptr<btCollisionShape> btShape;
     WorldShape btShapeFor;  // the dimensions btShape was made with
     btCollisionObject object;
 };
 
 namespace {
+
+// How far a collider's box in the broad phase reaches past its shape: a fixed part and a share of
+// the shape's size. More slack re-files moving colliders less often and hands queries a few more
+// candidates to look at closely.
+constexpr float kBroadphaseMargin = 0.1f;
+constexpr float kBroadphaseMarginShare = 0.5f;
 
 bool Finite(const glm::vec3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -253,11 +262,19 @@ void Physics::SyncProxy(ColliderProxy& proxy) {
     const glm::quat& q = proxy.shape.rotation;
     proxy.object.setWorldTransform(
         btTransform(btQuaternion(q.x, q.y, q.z, q.w), ToBullet(proxy.shape.center)));
-    if (!proxy.inWorld) {
+    const bool added = !proxy.inWorld;
+    if (added) {
         bullet_->world.addCollisionObject(&proxy.object);
         proxy.inWorld = true;
-    } else {
-        bullet_->world.updateSingleAabb(&proxy.object);
+    }
+    // Queries look closely at our own shapes; the broad phase only has to hold a box around each.
+    const Aabb tight = ComputeAabb(proxy.shape);
+    if (added || !proxy.fat.Contains(tight.min) || !proxy.fat.Contains(tight.max)) {
+        const glm::vec3 e = tight.extents();
+        const glm::vec3 margin(kBroadphaseMargin + kBroadphaseMarginShare * std::max({e.x, e.y, e.z}));
+        proxy.fat = {tight.min - margin, tight.max + margin};
+        bullet_->broadphase.setAabb(proxy.object.getBroadphaseHandle(), ToBullet(proxy.fat.min),
+                                    ToBullet(proxy.fat.max), &bullet_->dispatcher);
     }
 }
 

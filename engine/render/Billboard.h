@@ -1,7 +1,9 @@
 #pragma once
 // Camera-facing sprites (particles, bubbles, marine snow). A component that
 // implements IBillboardSource hands the renderer its live billboards each
-// frame; the particle module does so for its particle systems.
+// frame while it is listed in the world's ActiveSet<IBillboardSource>: it adds
+// itself in OnEnable and removes itself in OnDisable. Particle systems are
+// drawn by the renderer directly.
 
 #include <vector>
 

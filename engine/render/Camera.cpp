@@ -1,5 +1,6 @@
 #include "engine/render/Camera.h"
 
+#include "engine/core/ActiveSet.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
@@ -63,14 +64,21 @@ Ray Camera::ScreenPointToRay(const glm::vec2& screen) const {
 }
 
 Camera* Camera::main(World& world) {
-    for (GameObject* go : world.FindGameObjectsWithTag("MainCamera")) {
-        for (Camera* c : go->GetComponents<Camera>()) {
-            if (c->isActiveAndEnabled()) {
-                return c;
-            }
+    // Asked several times a frame (aim, readout, damage numbers): the enabled cameras, not the scene.
+    for (Camera* c : world.Service<ActiveSet<Camera>>().items()) {
+        if (c->gameObject()->tag() == "MainCamera") {
+            return c;
         }
     }
     return nullptr;
+}
+
+void Camera::OnEnable() {
+    world().Service<ActiveSet<Camera>>().Add(this);
+}
+
+void Camera::OnDisable() {
+    world().Service<ActiveSet<Camera>>().Remove(this);
 }
 
 void Camera::Reflect(TypeBuilder<Camera>& t) {

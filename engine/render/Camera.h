@@ -56,8 +56,13 @@ public:
     Ray ScreenPointToRay(const glm::vec2& screen) const;
     Ray ViewportPointToRay(const glm::vec2& viewport) const;
 
-    // The first enabled camera tagged "MainCamera", or null.
+    // The first enabled camera tagged "MainCamera", or null. Of several, the one the
+    // renderer's camera list holds first (see ActiveSet: usually the one enabled first).
     static Camera* main(World& world);
+
+    // Listed for the renderer while enabled and active (ActiveSet<Camera>).
+    void OnEnable() override;
+    void OnDisable() override;
 
     static void Reflect(TypeBuilder<Camera>& t);
 };

@@ -16,6 +16,10 @@ public:
     glm::vec4 color{1.0f};
     float intensity = 1.0f;
 
+    // Listed for the renderer while enabled and active (ActiveSet<Light>).
+    void OnEnable() override;
+    void OnDisable() override;
+
     static void Reflect(TypeBuilder<Light>& t) {
         t.Field("lightType", &Light::type)
             .Field("color", &Light::color)

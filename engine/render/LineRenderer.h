@@ -20,6 +20,10 @@ public:
 
     void SetPositions(std::vector<glm::vec3> p) { points = std::move(p); }
 
+    // Listed for the renderer while enabled and active (ActiveSet<LineRenderer>).
+    void OnEnable() override;
+    void OnDisable() override;
+
     static void Reflect(TypeBuilder<LineRenderer>& t) {
         t.Field("points", &LineRenderer::points)
             .Field("width", &LineRenderer::width)

@@ -39,6 +39,9 @@ class MeshRenderer : public Component {
 public:
     MeshRenderer();
     Material& material() { return material_; }
+    // Listed for the renderer while enabled and active (ActiveSet<MeshRenderer>).
+    void OnEnable() override;
+    void OnDisable() override;
     const Material& material() const { return material_; }
 
     static void Reflect(TypeBuilder<MeshRenderer>& t);

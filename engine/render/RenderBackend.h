@@ -20,6 +20,9 @@ public:
     virtual ~IRenderBackend() = default;
     virtual const char* name() const = 0;
     virtual void Render(const FrameData& frame) = 0;
+    // False for a backend that ignores what it is handed: the renderer then skips gathering the
+    // scene (a headless battle with a thousand creatures would spend most of its frame on it).
+    virtual bool wantsFrames() const { return true; }
     // The last frame's screen, RGBA rows from the top; false when the backend keeps no pixels.
     virtual bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) = 0;
     // Blocks until the GPU has finished the frames handed to it (benchmarks time whole frames this way).
@@ -28,16 +31,20 @@ public:
     virtual RenderStats lastFrameStats() const { return {}; }
 };
 
-// Draws nothing; counts frames so tests can see the renderer ran.
+// Draws nothing; counts frames so tests can see the renderer ran. Only one made with `keepFrames`
+// is handed the gathered frames, and keeps the last for tests to read.
 class NullRenderBackend : public IRenderBackend {
 public:
+    explicit NullRenderBackend(bool keepFrames = false) : keepFrames_(keepFrames) {}
     const char* name() const override { return "null"; }
     void Render(const FrameData& frame) override;
+    bool wantsFrames() const override { return keepFrames_; }
     bool ReadPixels(std::vector<uint8_t>&, int&, int&) override { return false; }
     uint64_t framesRendered() const { return frames_; }
     const FrameData* lastFrame() const { return last_ ? &*last_ : nullptr; }
 
 private:
+    bool keepFrames_ = false;
     uint64_t frames_ = 0;
     std::unique_ptr<FrameData> last_;
 };

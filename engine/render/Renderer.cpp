@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/ActiveSet.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/io/Environment.h"
@@ -18,7 +19,9 @@ namespace engine {
 
 void NullRenderBackend::Render(const FrameData& frame) {
     ++frames_;
-    last_ = std::make_unique<FrameData>(frame);
+    if (keepFrames_) {
+        last_ = std::make_unique<FrameData>(frame);
+    }
 }
 
 Renderer::Renderer(World& world) : world_(world), backend_(std::make_unique<NullRenderBackend>()) {
@@ -91,10 +94,7 @@ void Renderer::BuildFrame(FrameData& f) {
     f.billboards.clear();
 
     // Meshes, with bounding spheres for culling.
-    for (MeshRenderer* r : world_.FindObjectsOfType<MeshRenderer>()) {
-        if (!r->enabled()) {
-            continue;
-        }
+    for (MeshRenderer* r : world_.Service<ActiveSet<MeshRenderer>>().items()) {
         MeshFilter* filter = r->GetComponent<MeshFilter>();
         MeshPtr mesh = filter != nullptr ? filter->mesh() : nullptr;
         if (!mesh || mesh->indices.empty()) {
@@ -116,10 +116,7 @@ void Renderer::BuildFrame(FrameData& f) {
     // Lights: the first directional light and every ambient one.
     f.light = LightState{};
     f.light.ambient = glm::vec3(settings_.ambientLight);
-    for (Light* l : world_.FindObjectsOfType<Light>()) {
-        if (!l->enabled()) {
-            continue;
-        }
+    for (Light* l : world_.Service<ActiveSet<Light>>().items()) {
         glm::vec3 c = glm::vec3(l->color) * l->intensity;
         if (l->type == LightType::Ambient) {
             f.light.ambient += c;
@@ -130,8 +127,8 @@ void Renderer::BuildFrame(FrameData& f) {
         }
     }
 
-    for (LineRenderer* l : world_.FindObjectsOfType<LineRenderer>()) {
-        if (!l->enabled() || l->points.size() < 2) {
+    for (LineRenderer* l : world_.Service<ActiveSet<LineRenderer>>().items()) {
+        if (l->points.size() < 2) {
             continue;
         }
         LineItem line{l->points, l->width, l->color, l->additive, l->gameObject()->layer()};
@@ -144,8 +141,8 @@ void Renderer::BuildFrame(FrameData& f) {
     }
 
     // Live particles of every particle system, as additive billboards in world space.
-    for (ParticleSystem* ps : world_.FindObjectsOfType<ParticleSystem>()) {
-        if (!ps->enabled() || ps->particles().empty()) {
+    for (ParticleSystem* ps : world_.Service<ActiveSet<ParticleSystem>>().items()) {
+        if (ps->particles().empty()) {
             continue;
         }
         BillboardBatch batch;
@@ -160,11 +157,7 @@ void Renderer::BuildFrame(FrameData& f) {
         }
         f.billboards.push_back(std::move(batch));
     }
-    for (IBillboardSource* src : world_.FindObjectsOfType<IBillboardSource>()) {
-        auto* c = dynamic_cast<Component*>(src);
-        if (c != nullptr && !c->enabled()) {
-            continue;
-        }
+    for (IBillboardSource* src : world_.Service<ActiveSet<IBillboardSource>>().items()) {
         BillboardBatch batch;
         batch.additive = src->additive();
         batch.layer = src->billboardLayer();
@@ -174,12 +167,7 @@ void Renderer::BuildFrame(FrameData& f) {
         }
     }
 
-    std::vector<Camera*> cameras;
-    for (Camera* c : world_.FindObjectsOfType<Camera>()) {
-        if (c->enabled()) {
-            cameras.push_back(c);
-        }
-    }
+    std::vector<Camera*> cameras = world_.Service<ActiveSet<Camera>>().items();
     // Render-texture cameras first, so the interface can show their pictures this frame; then by depth.
     std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
         bool at = !a->targetTexture.empty();
@@ -228,7 +216,9 @@ void Renderer::RunPhase(World&) {
     if (uiSource_) {
         uiSource_(ui_);
     }
-    BuildFrame(frame_);
+    if (backend_->wantsFrames()) {
+        BuildFrame(frame_);
+    }
     backend_->Render(frame_);
 }
 

@@ -59,6 +59,42 @@ TEST(TransformTest, WorldAndLocalFollowParentMoveRotateScale) {
     ExpectNear(child->lossyScale(), {2, 2, 2});
 }
 
+TEST(TransformTest, KeptWorldValuesFollowEveryAncestorAndTheirVersionsMove) {
+    // World rotation and scale are kept between changes; reading them between moves of any
+    // ancestor must never give a stale answer, and a moved ancestor moves its descendants' versions
+    // (colliders compare them to know when to re-file themselves).
+    World world;
+    Transform* root = world.CreateGameObject("root")->transform();
+    Transform* mid = world.CreateGameObject("mid", root)->transform();
+    Transform* leaf = world.CreateGameObject("leaf", mid)->transform();
+    leaf->SetLocalPosition({0, 0, 1});
+    ExpectNear(leaf->forward(), {0, 0, 1});
+
+    root->SetEulerAngles({0, 90, 0});
+    uint64_t seen = leaf->version();
+    ExpectNear(leaf->forward(), {1, 0, 0});
+    root->SetLocalScale({3, 3, 3});  // a second change of the root after the leaf was read
+    EXPECT_NE(leaf->version(), seen);
+    ExpectNear(leaf->lossyScale(), {3, 3, 3});
+    ExpectNear(leaf->position(), {3, 0, 0});
+
+    // Two changes with no read between them, then one read: all of them count.
+    seen = leaf->version();
+    mid->SetLocalEulerAngles({0, 90, 0});
+    root->SetLocalPosition({0, 5, 0});
+    EXPECT_NE(leaf->version(), seen);
+    ExpectNear(leaf->forward(), {0, 0, -1});
+    ExpectNear(leaf->position(), {0, 5, -3});
+
+    // Moving to another parent takes that parent's placement.
+    Transform* other = world.CreateGameObject("other")->transform();
+    other->SetLocalScale({0.5f, 0.5f, 0.5f});
+    leaf->SetParent(other, false);
+    ExpectNear(leaf->lossyScale(), {0.5f, 0.5f, 0.5f});
+    ExpectNear(leaf->forward(), {0, 0, 1});
+    ExpectNear(leaf->position(), {0, 0, 0.5f});
+}
+
 TEST(TransformTest, SetParentKeepsWorldPlacementOrLocalValues) {
     World world;
     Transform* parent = world.CreateGameObject("p")->transform();

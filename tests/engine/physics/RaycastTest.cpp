@@ -358,6 +358,24 @@ TEST_F(RaycastTest, BadSizesAreReportedOnceAndActAsZero) {
     EXPECT_EQ(hit.collider->name(), "broken");
 }
 
+TEST_F(RaycastTest, SmallMovesAreSeenExactlyThoughTheBroadPhaseKeepsSlack) {
+    // The broad phase holds a box a little larger than each shape so small moves need not re-file
+    // it; what a ray hits is still decided by the shape where it is now.
+    engine::SphereCollider* s = AddSphere({0, 0, 20}, 1, "swimmer");
+    RaycastHit hit;
+    ASSERT_TRUE(physics.Raycast({0.9f, 0, 0}, {0, 0, 1}, hit));
+    for (int frame = 1; frame <= 4; ++frame) {
+        s->transform()->SetPosition({0.15f * static_cast<float>(frame), 0, 20});
+        world.RunFrame(0.02);
+        const float x = 0.15f * static_cast<float>(frame);
+        EXPECT_TRUE(physics.Raycast({x + 0.95f, 0, 0}, {0, 0, 1}, hit)) << "frame " << frame;
+        EXPECT_FALSE(physics.Raycast({x - 1.05f, 0, 0}, {0, 0, 1}, hit))
+            << "frame " << frame << ": where the sphere was, inside the slack, is empty";
+        EXPECT_TRUE(physics.OverlapSphere({x + 1.2f, 0, 20}, 0.25f).size() == 1) << "frame " << frame;
+        EXPECT_TRUE(physics.OverlapSphere({x - 1.3f, 0, 20}, 0.25f).empty()) << "frame " << frame;
+    }
+}
+
 TEST_F(RaycastTest, ManyMovingCollidersStayFindable) {
     // Churn the broad phase: move, disable and re-enable; every query must agree with a brute-force answer.
     std::vector<engine::SphereCollider*> spheres;

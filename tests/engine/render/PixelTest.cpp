@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "engine/core/ActiveSet.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/io/Environment.h"
@@ -48,6 +49,8 @@ void KeepGlDriversLoaded() {
 // One glowing sprite, as a particle effect would hand the renderer.
 struct Spark : Component, IBillboardSource {
     glm::vec3 at{0.0f};
+    void OnEnable() override { world().Service<ActiveSet<IBillboardSource>>().Add(this); }
+    void OnDisable() override { world().Service<ActiveSet<IBillboardSource>>().Remove(this); }
     void CollectBillboards(std::vector<Billboard>& out) const override {
         out.push_back({at, 1.0f, 0, {1, 0.5f, 0, 1}});
     }

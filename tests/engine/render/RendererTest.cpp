@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -98,6 +99,64 @@ TEST_F(RendererTest, EachCameraSeesItsLayersInsideItsFrustum) {
     ASSERT_EQ(f.cameras.size(), 2U);
     EXPECT_EQ(Seen(f, 0), std::vector<std::string>{"ahead"});
     EXPECT_EQ(Seen(f, 1), std::vector<std::string>{"hiddenLayer"});
+}
+
+TEST_F(RendererTest, WhatIsGatheredFollowsEnablingActivationAndDestruction) {
+    // The renderer keeps lists of what is enabled instead of walking the scene: every way of
+    // leaving or rejoining the scene must reach them.
+    world_.CreateGameObject("cam")->AddComponent<Camera>();
+    GameObject* group = world_.CreateGameObject("group");
+    GameObject* a = AddMesh("a", {0, 0, 10});
+    GameObject* b = AddMesh("b", {1, 0, 10});
+    b->transform()->SetParent(group->transform());
+    GameObject* sun = world_.CreateGameObject("sun");
+    Light* light = sun->AddComponent<Light>();
+    sun->transform()->SetParent(group->transform());
+    GameObject* spare = world_.CreateGameObject("spare");
+    Camera* spareCam = spare->AddComponent<Camera>();
+    spareCam->SetEnabled(false);
+
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        std::vector<std::string> seen;
+        size_t cameras;
+        bool lit;
+    };
+    const std::vector<Step> steps = {
+        {"at first", [] {}, {"a", "b"}, 1, true},
+        {"parent deactivated", [&] { group->SetActive(false); }, {"a"}, 1, false},
+        {"renderer disabled", [&] { a->GetComponent<MeshRenderer>()->SetEnabled(false); }, {}, 1, false},
+        {"parent back", [&] { group->SetActive(true); }, {"b"}, 1, true},
+        {"renderer back, light off",
+         [&] {
+             a->GetComponent<MeshRenderer>()->SetEnabled(true);
+             light->SetEnabled(false);
+         },
+         {"a", "b"},
+         1,
+         false},
+        {"second camera on", [&] { spareCam->SetEnabled(true); }, {"a", "b"}, 2, false},
+        {"destroyed now", [&] { world_.DestroyImmediate(b); }, {"a"}, 2, false},
+        {"destroyed at frame end",
+         [&] {
+             world_.Destroy(spare);
+             world_.RunFrame(0.02);
+         },
+         {"a"},
+         1,
+         false},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        FrameData f;
+        renderer_.BuildFrame(f);
+        ASSERT_EQ(f.cameras.size(), step.cameras) << step.what;
+        std::vector<std::string> seen = Seen(f, 0);
+        std::sort(seen.begin(), seen.end());
+        EXPECT_EQ(seen, step.seen) << step.what;
+        EXPECT_EQ(f.light.hasDirectional, step.lit) << step.what;
+    }
 }
 
 // Each camera picks, per mesh, the full or the coarse version by how much of its view the mesh covers.
@@ -314,6 +373,14 @@ TEST_F(RendererTest, TexturesDecodeWithinTheLimitAndRefuseTheRest) {
 
 TEST_F(RendererTest, NullBackendRunsInTheRenderPhaseAndHasNoScreenshot) {
     world_.CreateGameObject("cam")->AddComponent<Camera>();
+    world_.RunFrame(0.02);
+    auto* quiet = dynamic_cast<NullRenderBackend*>(&renderer_.backend());
+    ASSERT_NE(quiet, nullptr);
+    // The default one is not handed frames: nothing is gathered for it.
+    EXPECT_EQ(quiet->framesRendered(), 1U);
+    EXPECT_EQ(quiet->lastFrame(), nullptr);
+
+    renderer_.SetBackend(std::make_unique<NullRenderBackend>(true));
     world_.RunFrame(0.02);
     world_.RunFrame(0.02);
     auto* null = dynamic_cast<NullRenderBackend*>(&renderer_.backend());
