@@ -70,6 +70,8 @@ MeshPtr Fish(const Palette& p) {
         return c;
     };
     b.Append(Revolve(profile, -0.5f, 0.5f, 0.1f, 0.24f, 20, 24, paint));
+    AddEyes(b, {0.075f, 0.06f, 0.32f}, 0.06f);
+    b.EndClosedPart();
     glm::vec4 fin = Mix(p.accent, p.back, 0.3f);
     AddFin(b, {0, 0, -0.46f},
            {{0, 0.24f, -0.74f}, {0, 0.04f, -0.62f}, {0, -0.04f, -0.62f}, {0, -0.24f, -0.74f}}, fin);
@@ -78,7 +80,6 @@ MeshPtr Fish(const Palette& p) {
     AddFin(b, {0, -0.18f, -0.1f}, {{0, -0.2f, 0.02f}, {0, -0.3f, -0.16f}, {0, -0.14f, -0.3f}}, fin);
     AddPairedFin(b, {0.08f, -0.05f, 0.18f},
                  {{0.12f, -0.08f, 0.16f}, {0.2f, -0.14f, 0.02f}, {0.1f, -0.1f, 0.04f}}, fin);
-    AddEyes(b, {0.075f, 0.06f, 0.32f}, 0.06f);
     return b.Finish();
 }
 
@@ -87,6 +88,8 @@ MeshPtr Shark(const Palette& p) {
     auto profile = [](float t) { return 0.06f + 0.94f * std::pow(SinPi(std::pow(t, 1.25f)), 0.7f); };
     b.Append(Revolve(profile, -0.5f, 0.5f, 0.11f, 0.12f, 20, 28,
                      [&](float, float a) { return Mix(p.belly, p.back, 0.5f + 1.4f * std::sin(a)); }));
+    AddEyes(b, {0.07f, 0.035f, 0.34f}, 0.022f);
+    b.EndClosedPart();
     glm::vec4 fin = p.back * 0.85f;
     fin.a = 1;
     AddFin(b, {0, 0.1f, 0.02f},
@@ -104,7 +107,6 @@ MeshPtr Shark(const Palette& p) {
         b, {0.07f, -0.05f, 0.14f},
         {{0.09f, -0.06f, 0.2f}, {0.36f, -0.16f, -0.06f}, {0.26f, -0.12f, -0.04f}, {0.08f, -0.06f, 0.02f}},
         fin);
-    AddEyes(b, {0.07f, 0.035f, 0.34f}, 0.022f);
     // Gill slits: dark strokes behind the eye.
     for (int i = 0; i < 4; ++i) {
         float z = 0.22f - static_cast<float>(i) * 0.025f;
@@ -129,10 +131,11 @@ MeshPtr Ray(const Palette& p) {
         return c;
     };
     b.Append(Revolve(profile, -0.4f, 0.45f, 0.5f, 0.06f, 24, 24, paint));
+    AddEyes(b, {0.06f, 0.045f, 0.22f}, 0.025f);
+    b.EndClosedPart();
     b.Append(detail::Tube(
         {{0, 0, -0.38f}, {0, 0.01f, -0.6f}, {0, 0.02f, -0.85f}, {0, 0.04f, -1.1f}},
         [](float t) { return 0.02f * (1 - t) + 0.004f; }, 6, p.back));
-    AddEyes(b, {0.06f, 0.045f, 0.22f}, 0.025f);
     return b.Finish();
 }
 
@@ -149,6 +152,8 @@ MeshPtr Eel(const Palette& p) {
         v.color = Mix(p.belly, p.back, 0.5f + 1.2f * v.normal.y);
     }
     b.Append(body);
+    AddEyes(b, {0.03f, 0.02f, 0.45f}, 0.016f);
+    b.EndClosedPart();
     glm::vec4 fin = Mix(p.accent, p.back, 0.4f);
     for (size_t i = 4; i + 1 < 34; ++i) {
         glm::vec3 a = path[i] + glm::vec3(0, 0.035f, 0);
@@ -156,7 +161,6 @@ MeshPtr Eel(const Palette& p) {
         b.AddFlatTriangle(a, c, c + glm::vec3(0, 0.03f, 0), fin);
         b.AddFlatTriangle(a, c + glm::vec3(0, 0.03f, 0), a + glm::vec3(0, 0.03f, 0), fin);
     }
-    AddEyes(b, {0.03f, 0.02f, 0.45f}, 0.016f);
     return b.Finish();
 }
 
@@ -216,6 +220,7 @@ MeshPtr Turtle(const Palette& p) {
         rear = glm::rotate(rear, -side * 0.5f, glm::vec3(0, 1, 0));
         b.Append(*sphere, glm::scale(rear, {0.22f, 0.05f, 0.12f}), skin);
     }
+    b.EndClosedPart();  // shell, head, eyes and flippers are all closed
     return b.Finish();
 }
 
@@ -230,10 +235,12 @@ MeshPtr Squid(const Palette& p) {
                        : c;
         });
     b.Append(mantle);
-    AddPairedFin(b, {0.02f, 0, -0.3f}, {{0.02f, 0, -0.15f}, {0.16f, 0, -0.36f}, {0.01f, 0, -0.48f}}, p.back);
+    // The mantle's open front end is hidden inside the head.
     const MeshPtr sphere = Sphere(16, 10);
     b.Append(*sphere, glm::scale(glm::translate(glm::mat4(1), {0, 0, 0.17f}), {0.13f, 0.12f, 0.14f}), p.back);
     AddEyes(b, {0.06f, 0.02f, 0.18f}, 0.04f);
+    b.EndClosedPart();
+    AddPairedFin(b, {0.02f, 0, -0.3f}, {{0.02f, 0, -0.15f}, {0.16f, 0, -0.36f}, {0.01f, 0, -0.48f}}, p.back);
     for (int i = 0; i < 8; ++i) {
         float a = 2 * kPi * static_cast<float>(i) / 8.0f;
         std::vector<glm::vec3> path;
@@ -283,6 +290,7 @@ MeshPtr Puffer(const Palette& p) {
         b.Append(spike, m);
     }
     AddEyes(b, {0.16f, 0.08f, 0.24f}, 0.07f);
+    b.EndClosedPart();  // the spikes' open bases sit inside the body
     glm::vec4 fin = Mix(p.accent, p.back, 0.5f);
     AddFin(b, {0, 0, -0.32f}, {{0, 0.1f, -0.46f}, {0, 0, -0.42f}, {0, -0.1f, -0.46f}}, fin);
     AddPairedFin(b, {0.28f, -0.02f, 0.02f},

@@ -36,6 +36,10 @@ public:
     // backend skips their triangles that face away. Their faces must then wind so that
     // (b - a) x (c - a) points along the outside normal. Sheets (fins, leaves) keep it false.
     bool cullBackFaces = false;
+    // The first closedIndexCount indices are closed surfaces (a creature's body) that wind as above:
+    // the backend draws them one-sided and only the rest (fins, tentacles) from both sides. On a
+    // software rasteriser every triangle set up costs, and half of a body faces away.
+    uint32_t closedIndexCount = 0;
     // The same mesh with fewer triangles (null when there is none), which the renderer draws instead
     // when the mesh covers only a small part of the view. For a mesh split into patches the coarse
     // one is split on the same grid, patch for patch, and chosen per patch.
@@ -70,6 +74,8 @@ public:
     void AddGridTriangles(uint32_t first, int rows, int cols);
     // A flat two-sided-looking triangle with its own face normal.
     void AddFlatTriangle(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec4 color);
+    // Everything added so far is closed and winds outward (see Mesh::closedIndexCount).
+    void EndClosedPart() { mesh_.closedIndexCount = static_cast<uint32_t>(mesh_.indices.size()); }
     Mesh& mesh() { return mesh_; }
     MeshPtr Finish();
 

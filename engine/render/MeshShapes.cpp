@@ -126,7 +126,8 @@ Mesh Tube(const std::vector<glm::vec3>& fullPath, const std::function<float(floa
         for (uint32_t j = 0; j < static_cast<uint32_t>(segments); ++j) {
             uint32_t a = i * row + j;
             uint32_t b = a + row;
-            m.indices.insert(m.indices.end(), {a, b, a + 1, a + 1, b, b + 1});
+            // Wound outwards like a revolved body, so a tube can be part of a one-sided body.
+            m.indices.insert(m.indices.end(), {a, a + 1, b, a + 1, b + 1, b});
         }
     }
     return m;

@@ -48,6 +48,12 @@ MeshPtr Sphere(int segments, int rings) {
         }
     }
     b.AddGridTriangles(0, rings, segments);
+    // The rings run from the top down, which turns the grid's faces inwards: wind them outwards,
+    // as closed bodies drawn one-sided need.
+    std::vector<uint32_t>& idx = b.mesh().indices;
+    for (size_t i = 0; i + 2 < idx.size(); i += 3) {
+        std::swap(idx[i + 1], idx[i + 2]);
+    }
     return b.Finish();
 }
 

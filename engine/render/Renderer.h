@@ -39,7 +39,7 @@ public:
     // A mesh whose bounding sphere covers less than this share of a view's height (ScreenShare) is
     // drawn there from its coarse version: at that size a lost side moves the outline a few pixels at
     // most, and fins, bands and spots stay (they are painted per ring, which a coarse body keeps).
-    static constexpr float kCoarseBelowShare = 0.3f;
+    static constexpr float kCoarseBelowShare = 0.5f;
     // The same for the patches of the seabed, which are big and seen at a slant: past this the coarse
     // cells are a few pixels across and the fog has taken most of their detail.
     static constexpr float kCoarsePatchBelowShare = 0.5f;

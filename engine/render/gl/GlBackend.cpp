@@ -366,20 +366,32 @@ private:
                 break;
         }
         SetMaterial(*it.material, it.texture, mode);
-        SetCull(mesh->cullBackFaces);
-        if (cullOn_) {
-            // The view and projection are left-handed, so outward faces wind clockwise on screen;
-            // a mirroring transform turns them the other way.
-            glFrontFace(glm::determinant(glm::mat3(it.model)) < 0.0f ? GL_CCW : GL_CW);
-        }
+        // The view and projection are left-handed, so outward faces wind clockwise on screen;
+        // a mirroring transform turns them the other way.
+        glFrontFace(glm::determinant(glm::mat3(it.model)) < 0.0f ? GL_CCW : GL_CW);
         scene_.Set("u_model", it.model);
         scene_.Set("u_normalMat", glm::mat3(glm::transpose(glm::inverse(it.model))));
         glBindVertexArray(g.vao);
         if (g.chunks.empty()) {
-            glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
-            CountDraw(static_cast<uint64_t>(g.count));
+            // A body drawn one-sided, then its fins from both sides.
+            const GLsizei closed = mesh->cullBackFaces
+                                       ? g.count
+                                       : std::min(g.count, static_cast<GLsizei>(mesh->closedIndexCount));
+            if (closed > 0) {
+                SetCull(true);
+                glDrawElements(GL_TRIANGLES, closed, GL_UNSIGNED_INT, nullptr);
+                CountDraw(static_cast<uint64_t>(closed));
+            }
+            if (closed < g.count) {
+                SetCull(false);
+                glDrawElements(
+                    GL_TRIANGLES, g.count - closed, GL_UNSIGNED_INT,
+                    reinterpret_cast<const void*>(static_cast<uintptr_t>(closed) * sizeof(uint32_t)));
+                CountDraw(static_cast<uint64_t>(g.count - closed));
+            }
             return;
         }
+        SetCull(mesh->cullBackFaces);
         // Far patches come from the coarse mesh when it is split into the same patches.
         GpuMesh* far = nullptr;
         if (!coarse && it.mesh->coarse) {

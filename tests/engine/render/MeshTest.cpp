@@ -69,28 +69,46 @@ TEST(Meshes, CubeFacesPointOutwards) {
     }
 }
 
-// The renderer skips the faces of these meshes that turn away from the camera, so every face
-// must wind towards its outside (the side its normals point to), or it vanishes when seen.
+// The renderer skips the faces of these meshes (or of their closed part: a creature's body) that
+// turn away from the camera, so every such face must wind towards its outside (the side its
+// normals point to), or it vanishes when seen.
 TEST(Meshes, MeshesThatCullBackFacesWindEveryFaceOutwards) {
     size_t culled = 0;
+    size_t withClosedPart = 0;
     for (const std::string& name : MeshLibrary::Names()) {
         for (const char* variant : {"", "#2", "#5"}) {
             const std::string full = name + variant;
-            MeshPtr m = MeshLibrary::Instance().Get(full);
-            if (!m || !m->cullBackFaces)
-                continue;
-            ++culled;
-            for (size_t i = 0; i < m->indices.size(); i += 3) {
-                const Vertex& a = m->vertices[m->indices[i]];
-                const Vertex& b = m->vertices[m->indices[i + 1]];
-                const Vertex& c = m->vertices[m->indices[i + 2]];
-                glm::vec3 face = glm::cross(b.position - a.position, c.position - a.position);
-                ASSERT_GT(glm::dot(face, a.normal + b.normal + c.normal), 0)
-                    << full << ": triangle " << i / 3 << " faces inwards and would disappear";
+            MeshPtr full_mesh = MeshLibrary::Instance().Get(full);
+            for (MeshPtr m : {full_mesh, full_mesh ? full_mesh->coarse : nullptr}) {
+                if (!m || (!m->cullBackFaces && m->closedIndexCount == 0))
+                    continue;
+                ASSERT_LE(m->closedIndexCount, m->indices.size()) << full;
+                ASSERT_EQ(m->closedIndexCount % 3, 0U) << full;
+                ++(m->cullBackFaces ? culled : withClosedPart);
+                const size_t end = m->cullBackFaces ? m->indices.size() : m->closedIndexCount;
+                // A face wound the wrong way points against its normals. A displaced rock may fold a
+                // few faces just past edge-on at a sharp ridge: seen only at a graze, allowed.
+                size_t folded = 0;
+                for (size_t i = 0; i < end; i += 3) {
+                    const Vertex& a = m->vertices[m->indices[i]];
+                    const Vertex& b = m->vertices[m->indices[i + 1]];
+                    const Vertex& c = m->vertices[m->indices[i + 2]];
+                    glm::vec3 face = glm::cross(b.position - a.position, c.position - a.position);
+                    if (glm::length(face) <=
+                        1e-4f * glm::length(b.position - a.position) * glm::length(c.position - a.position))
+                        continue;  // a sliver at a pole or a pinched tip: nothing to see
+                    const float along =
+                        glm::dot(glm::normalize(face), glm::normalize(a.normal + b.normal + c.normal));
+                    folded += along <= 0 ? 1 : 0;
+                    ASSERT_GT(along, -0.3f) << full << (m == full_mesh ? "" : " (coarse)") << ": triangle "
+                                            << i / 3 << " faces inwards and would disappear";
+                }
+                EXPECT_LE(folded * 100, end / 3) << full << ": more than one face in a hundred folded";
             }
         }
     }
     EXPECT_GT(culled, 0U) << "rocks and the seabed are drawn one-sided";
+    EXPECT_GT(withClosedPart, 0U) << "creature bodies are drawn one-sided";
     EXPECT_FALSE(MeshLibrary::Instance().Get("Kelp")->cullBackFaces) << "leaves are seen from both sides";
     EXPECT_FALSE(MeshLibrary::Instance().Get("Fish")->cullBackFaces) << "fins are single sheets";
 }

@@ -201,7 +201,7 @@ TEST_F(PixelTest, AFarFishIsDrawnFromItsCoarseMesh) {
     ASSERT_NE(mesh->coarse, nullptr);
     Render();
     EXPECT_EQ(renderer_->backend().lastFrameStats().triangles, mesh->coarse->triangleCount());
-    EXPECT_EQ(renderer_->backend().lastFrameStats().drawCalls, 1U);
+    EXPECT_EQ(renderer_->backend().lastFrameStats().drawCalls, 2U) << "the body one-sided, then the fins";
     int notFog = 0;
     for (int x = 140; x < 180; ++x) {
         Rgb p = At(x, 90);
