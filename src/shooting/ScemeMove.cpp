@@ -4,7 +4,6 @@
 
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
-#include "src/shooting/InputAxes.h"
 
 namespace reef {
 
@@ -25,17 +24,17 @@ void ScemeMove::Update() {
     const engine::Input& input = world().input();
     engine::Transform* t = cam->transform();
     if (input.GetMouseButton(0)) {
-        rota.y += GetAxis(input, "Mouse X") * x_speed;
-        rota.x -= GetAxis(input, "Mouse Y") * y_speed;
+        rota.y += input.GetAxis("Mouse X") * x_speed;
+        rota.x -= input.GetAxis("Mouse Y") * y_speed;
         t->SetRotation(engine::Transform::QuatFromEuler(rota));
     }
-    Dolly(GetAxis(input, "Mouse ScrollWheel"));
+    Dolly(input.GetAxis("Mouse ScrollWheel"));
     if (input.GetKey("space")) {
         Dolly(-0.1f);
     }
     glm::vec3 p = t->position();
-    p += t->right() * GetAxis(input, "Horizontal") * h_speed;
-    p += t->forward() * GetAxis(input, "Vertical");
+    p += t->right() * input.GetAxis("Horizontal") * h_speed;
+    p += t->forward() * input.GetAxis("Vertical");
     p.y = std::clamp(p.y, groundDis, skyDis);
     t->SetPosition(p);
 }

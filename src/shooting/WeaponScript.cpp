@@ -26,7 +26,6 @@
 #include "src/shooting/Bullet_ordinary.h"
 #include "src/shooting/EWeaponName.h"
 #include "src/shooting/GUNController.h"
-#include "src/shooting/InputAxes.h"
 #include "src/shooting/LoadData.h"
 #include "src/shooting/ShootingLinks.h"
 
@@ -324,8 +323,8 @@ void WeaponScript::LateUpdate() {
         return;
     }
     const engine::Input& input = world().input();
-    const float x = std::clamp(-GetAxis(input, "Mouse X") * swayAmount, -maxSwayAmount, maxSwayAmount);
-    const float y = std::clamp(-GetAxis(input, "Mouse Y") * swayAmount, -maxSwayAmount, maxSwayAmount);
+    const float x = std::clamp(-input.GetAxis("Mouse X") * swayAmount, -maxSwayAmount, maxSwayAmount);
+    const float y = std::clamp(-input.GetAxis("Mouse Y") * swayAmount, -maxSwayAmount, maxSwayAmount);
     const float dt = static_cast<float>(time().deltaTime);
     transform()->SetLocalPosition(
         Lerp(transform()->localPosition(), initialSwayPosition + glm::vec3(x, y, 0), dt * swaySmoothValue));
