@@ -309,6 +309,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     } else {
         MarkDirty();
     }
+    OnParentChanged(worldPositionStays);
     gameObject()->world().OnParentChanged(gameObject(), old);
 }
 

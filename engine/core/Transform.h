@@ -89,6 +89,10 @@ public:
 protected:
     // Layout subclasses (the interface's rect transform) hear of every change.
     virtual void OnPlacementChanged() {}
+    // Called once SetParent has settled the placement under the new parent,
+    // before the object's active state follows it: layout that depends on the
+    // parent's size is redone here, so the rects are final the same frame.
+    virtual void OnParentChanged(bool /*worldPositionStays*/) {}
 
 private:
     friend class World;

@@ -106,6 +106,18 @@ void RectTransform::OnPlacementChanged() {
     }
 }
 
+void RectTransform::OnParentChanged(bool worldPositionStays) {
+    if (worldPositionStays) {
+        // The pivot keeps its place: the anchored position is whatever now
+        // leads there from the new parent's anchors (the move through the
+        // plain transform measured it against the old ones).
+        glm::vec3 local = localPosition();
+        written_ = glm::vec2(local.x, local.y);
+        anchoredPosition_ = written_ - AnchorReference();
+    }
+    SyncTree();
+}
+
 void RectTransform::SetAnchorMin(glm::vec2 v) {
     anchorMin_ = v;
     SyncTree();

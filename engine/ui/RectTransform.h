@@ -75,6 +75,9 @@ public:
 
 protected:
     void OnPlacementChanged() override;
+    // A rect built as a root or under a zero-size parent is laid out again
+    // against its new parent, and so is everything below it.
+    void OnParentChanged(bool worldPositionStays) override;
 
 private:
     glm::vec2 AnchorReference() const;

@@ -11,7 +11,6 @@
 #include "engine/core/World.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/RectTransform.h"
 #include "src/core/AudioManager.h"
 #include "src/core/EventCenter.h"
 #include "src/core/GameObjectPool.h"
@@ -57,24 +56,10 @@ float BattlePanel::GoalRatio(int score, int sumAttack) {
     return static_cast<float>(score) / static_cast<float>(sumAttack);
 }
 
-namespace {
-
-// A template is laid out when it loads, before it hangs under the canvas:
-// children anchored to an edge would stay where a zero-size parent put them.
-// Setting the root's size again lays the whole tree out against the canvas.
-void RelayOut(engine::Transform* root) {
-    if (auto* rt = dynamic_cast<engine::RectTransform*>(root)) {
-        rt->SetSizeDelta(rt->sizeDelta());
-    }
-}
-
-}  // namespace
-
 // --- life cycle ---
 
 void BattlePanel::Awake() {
     UIBase::Awake();
-    RelayOut(transform());
     instance = this;
     if (engine::Transform* stars = _starParent.get()) {
         for (engine::Transform* star : stars->children()) {
@@ -166,7 +151,6 @@ void BattlePanel::Unsubscribe() {
 
 void BattlePanel::OnEnter() {
     UIBase::OnEnter();
-    RelayOut(transform());
     entered_ = true;
     manager_.reset();
     Subscribe(world().FindObjectOfType<GameManager>(true));

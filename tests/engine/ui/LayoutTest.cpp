@@ -1,5 +1,10 @@
 #include "UiFixture.h"
 
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/LayoutGroup.h"
@@ -104,6 +109,190 @@ TEST_F(LayoutTest, ChildrenFollowWhenTheParentResizesOrMoves) {
     // Scale and rotation apply around the pivot.
     parent->SetLocalScale({0.5f, 0.5f, 1});
     EXPECT_EQ(kid->LocalToScreen({0, 0}), glm::vec2(645 + 100, 366 + 75));
+}
+
+// A full-screen panel as templates are written: a stretched frame with a bar
+// along its top, a widget pinned to the top-right corner and one in the middle.
+Json PanelTemplate(const std::string& name) {
+    auto rect = [](glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 pivot, glm::vec2 pos, glm::vec2 size) {
+        return Json{{"type", "RectTransform"},
+                    {"anchorMin", {anchorMin.x, anchorMin.y}},
+                    {"anchorMax", {anchorMax.x, anchorMax.y}},
+                    {"pivot", {pivot.x, pivot.y}},
+                    {"sizeDelta", {size.x, size.y}},
+                    {"anchoredPosition", {pos.x, pos.y}}};
+    };
+    Json image = {{"type", "Image"}};
+    Json bar = {{"name", "bar"},
+                {"components", {rect({0, 1}, {1, 1}, {0.5f, 1}, {0, -5}, {-10, 40}), image}}};
+    Json frame = {{"name", "frame"},
+                  {"components", {rect({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -20}), image}},
+                  {"children", {bar}}};
+    Json corner = {{"name", "corner"},
+                   {"components", {rect({1, 1}, {1, 1}, {1, 1}, {-10, -10}, {120, 60}), image}}};
+    Json middle = {
+        {"name", "middle"},
+        {"components", {rect({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {30, -20}, {200, 100}), image}}};
+    return {{"name", name},
+            {"components", {rect({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0})}},
+            {"children", {frame, corner, middle}}};
+}
+
+const char* const kPanelParts[] = {"", "/frame", "/frame/bar", "/corner", "/middle"};
+
+enum class From { Root, Asset, LiveCopy, BoxA };
+enum class To { Canvas, BoxB };
+enum class Keep { Local, World };
+
+struct MoveCase {
+    const char* what;
+    From from;
+    To to;
+    Keep keep;
+};
+
+TEST_F(LayoutTest, TemplateMovedUnderASizedParentIsLaidOutAgainstIt) {
+    const MoveCase cases[] = {
+        {"built as a root, then parented to the canvas", From::Root, To::Canvas, Keep::Local},
+        {"template asset instantiated under the canvas", From::Asset, To::Canvas, Keep::Local},
+        {"copy of a live root instantiated under the canvas", From::LiveCopy, To::Canvas, Keep::Local},
+        {"re-parented from one box to another", From::BoxA, To::BoxB, Keep::Local},
+        {"re-parented from a box to the canvas", From::BoxA, To::Canvas, Keep::Local},
+        {"built as a root, parented keeping its world place", From::Root, To::Canvas, Keep::World},
+        {"re-parented between boxes keeping its world place", From::BoxA, To::BoxB, Keep::World},
+    };
+    for (const MoveCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Json boxA = Node("boxA", {100, 50}, {400, 200});
+        Json boxB = Node("boxB", {560, 300}, {600, 300});
+        for (Json* box : {&boxA, &boxB}) {
+            (*box)["components"][0]["anchorMin"] = {0, 0};
+            (*box)["components"][0]["anchorMax"] = {0, 0};
+            (*box)["components"][0]["pivot"] = {0, 0};
+        }
+        GameObject* canvas = BuildCanvas(Json::array({boxA, boxB}));
+        ui->UpdateLayout();
+        Transform* target = c.to == To::Canvas ? canvas->transform() : Rect("UICanvas/boxB");
+        const std::string targetPath = c.to == To::Canvas ? "UICanvas" : "UICanvas/boxB";
+
+        // What the panel looks like when built where it ends up.
+        GameObject* ref = world.InstantiateDocument(PanelTemplate("panel"), target, "reference panel");
+        std::vector<UiRect> expected;
+        for (const char* part : kPanelParts) {
+            expected.push_back(Rect(targetPath + "/panel" + part)->screenRect());
+        }
+        glm::vec2 refPivot = Rect(targetPath + "/panel")->LocalToScreen({0, 0});
+        world.DestroyImmediate(ref);
+
+        GameObject* original = nullptr;
+        GameObject* panel = nullptr;
+        switch (c.from) {
+            case From::Root:
+                panel = world.InstantiateDocument(PanelTemplate("panel"), nullptr, "test panel");
+                break;
+            case From::Asset:
+                original =
+                    world.CreateAsset(std::make_shared<const Json>(PanelTemplate("panel")), "UI/panel");
+                break;
+            case From::LiveCopy:
+                original = world.InstantiateDocument(PanelTemplate("original"), nullptr, "test panel");
+                break;
+            case From::BoxA:
+                panel =
+                    world.InstantiateDocument(PanelTemplate("panel"), Rect("UICanvas/boxA"), "test panel");
+                break;
+        }
+        ASSERT_TRUE(panel != nullptr || original != nullptr);
+        glm::vec2 shift(0.0f);
+        if (panel != nullptr) {
+            auto* rt = dynamic_cast<RectTransform*>(panel->transform());
+            if (c.keep == Keep::World) {
+                shift = rt->LocalToScreen({0, 0}) - refPivot;
+            }
+            rt->SetParent(target, c.keep == Keep::World);
+        } else {
+            panel = world.Instantiate(original, target);
+            ASSERT_NE(panel, nullptr);
+            panel->SetName("panel");
+        }
+
+        // No frame and no layout pass in between: the rects are final at once.
+        for (size_t i = 0; i < std::size(kPanelParts); ++i) {
+            SCOPED_TRACE(kPanelParts[i]);
+            UiRect r = Rect(targetPath + "/panel" + kPanelParts[i])->screenRect();
+            EXPECT_NEAR(r.x, expected[i].x + shift.x, 1e-3f);
+            EXPECT_NEAR(r.y, expected[i].y + shift.y, 1e-3f);
+            EXPECT_NEAR(r.width, expected[i].width, 1e-3f);
+            EXPECT_NEAR(r.height, expected[i].height, 1e-3f);
+        }
+        if (c.keep == Keep::Local) {
+            // Hit testing sees the corner widget where it is drawn.
+            EXPECT_EQ(ui->Raycast(expected[3].center()), world.Find(targetPath + "/panel/corner"));
+        }
+        world.DestroyImmediate(panel);
+        if (original != nullptr) {
+            world.DestroyImmediate(original);
+        }
+        world.DestroyImmediate(canvas);
+    }
+}
+
+enum class Resize { SizeDelta, Offsets, StretchAnchors, Pivot, ScreenAndScaler };
+
+struct ResizeCase {
+    const char* what;
+    Resize how;
+};
+
+TEST_F(LayoutTest, ChildrenFollowAParentResizedAfterThey) {
+    const ResizeCase cases[] = {
+        {"size set", Resize::SizeDelta},
+        {"offsets set", Resize::Offsets},
+        {"anchors stretched", Resize::StretchAnchors},
+        {"pivot moved", Resize::Pivot},
+        {"screen resized under a canvas scaler", Resize::ScreenAndScaler},
+    };
+    for (const ResizeCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        world.screen() = {1280, 720};
+        GameObject* canvas =
+            BuildCanvas(Json::array({Node("box", {0, 0}, {400, 200})}),
+                        Json::array({{{"type", "CanvasScaler"}, {"referenceResolution", {1280, 720}}}}));
+        ui->UpdateLayout();
+        world.InstantiateDocument(PanelTemplate("panel"), Rect("UICanvas/box"), "test panel");
+        RectTransform* box = Rect("UICanvas/box");
+        switch (c.how) {
+            case Resize::SizeDelta:
+                box->SetSizeDelta({700, 500});
+                break;
+            case Resize::Offsets:
+                box->SetOffsetMax(box->offsetMax() + glm::vec2(150, 80));
+                break;
+            case Resize::StretchAnchors:
+                box->SetAnchorMin({0.1f, 0.2f});
+                box->SetAnchorMax({0.6f, 0.9f});
+                break;
+            case Resize::Pivot:
+                box->SetPivot({0, 1});
+                break;
+            case Resize::ScreenAndScaler:
+                world.screen() = {1920, 1440};
+                ui->UpdateLayout();
+                break;
+        }
+        // A panel built after the change shows where the first one must be.
+        world.InstantiateDocument(PanelTemplate("ref"), box, "reference panel");
+        for (const char* part : kPanelParts) {
+            SCOPED_TRACE(part);
+            UiRect want = Rect(std::string("UICanvas/box/ref") + part)->screenRect();
+            UiRect got = Rect(std::string("UICanvas/box/panel") + part)->screenRect();
+            EXPECT_NEAR(got.x, want.x, 1e-3f);
+            EXPECT_NEAR(got.y, want.y, 1e-3f);
+            EXPECT_NEAR(got.width, want.width, 1e-3f);
+            EXPECT_NEAR(got.height, want.height, 1e-3f);
+        }
+        world.DestroyImmediate(canvas);
+    }
 }
 
 struct ScalerCase {
