@@ -22,7 +22,6 @@
 #include "src/shooting/CameraNightVisionManager.h"
 #include "src/shooting/ShootingTypes.h"
 #include "src/ui/AddMoneyTween.h"
-#include "src/ui/BattleHud.h"
 #include "src/ui/BattlePanel.h"
 #include "src/ui/FailPanel.h"
 #include "src/ui/MyBloodUI.h"
@@ -47,7 +46,6 @@ void RegisterGameTypes(engine::ComponentRegistry& registry) {
     registry.Add<LogServerManager>("LogServerManager");
     registry.Add<tamiroLogManager>("tamiroLogManager");
     registry.Add<tamiroADManager>("tamiroADManager");
-    registry.Add<BattleHud>("BattleHud");
     registry.Add<BattlePanel>("BattlePanel");
     registry.Add<CameraNightVisionManager>("CameraNightVisionManager");
     registry.Add<MyBloodUI>("MyBloodUI");

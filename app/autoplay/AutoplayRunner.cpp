@@ -6,7 +6,6 @@
 #include "engine/core/Log.h"
 #include "src/game/GameManager.h"
 #include "src/game/WaveManager.h"
-#include "src/ui/BattleHud.h"
 #include "src/ui/BattlePanel.h"
 
 namespace reef::autoplay {
@@ -94,12 +93,12 @@ StageReport AutoplayRunner::PlayStage(int stage, double timeLimitSeconds) {
     report.bullets = last.bullets;
     report.won = result == StageResult::Win;
     report.end = judge.end();
-    report.stars = BattleHud::StarsFor(last.score, last.goal);
     report.bot = bot.stats();
-    // What the battle screen does at the end while it is the stand-in, which ends nothing itself.
     if (GameManager* gm = world_.FindObjectOfType<GameManager>(true)) {
+        // The stars the battle screen lit.
+        report.stars = gm->nowStar;
+        // A stage the judge ended (death, time limit) is still in battle: close it as lost.
         if (gm->gameState == GameState::Battle) {
-            gm->nowStar = report.stars;
             gm->gameState = report.won ? GameState::Success : GameState::Fail;
         }
     }

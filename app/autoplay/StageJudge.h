@@ -1,8 +1,8 @@
 #pragma once
-// Decides when a headless stage is over, standing in for the battle screen's
-// end checks until the results screens land: won once the score reaches the
-// stage goal, lost when the player dies, when the bullets run out below the
-// goal, or when the stage runs past its time limit.
+// Decides when a headless stage is over where the battle screen does not:
+// lost when the player dies or the stage runs past its time limit. Without a
+// battle screen it also stands in for its end checks: won once the score
+// reaches the stage goal, lost when the bullets run out below the goal.
 
 #include <string>
 

@@ -1,10 +1,18 @@
 #include "app/autoplay/StageStarter.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Serializer.h"
+#include "engine/core/Transform.h"
 #include "src/data/MyData.h"
 #include "src/data/WeaponType.h"
 #include "src/game/GameManager.h"
 #include "src/save/SaveData.h"
+#include "src/ui/BattlePanel.h"
+#include "src/ui/StagePanel.h"
+#include "src/ui/UIController.h"
+#include "src/ui/UIManager.h"
+#include "src/ui/UIPanelType.h"
 
 namespace reef::autoplay {
 
@@ -40,6 +48,36 @@ int StageWeapon(const SaveData* save) {
     return save->nowSelectWeapon;
 }
 
+UIManager* BattleScreenStack(engine::World& world) {
+    if (world.Find(UIManager::kCanvasPath) == nullptr) {
+        // Scaled like the menu canvas, so the panels lay out as they do over the menu.
+        const engine::Json stretch = {
+            {"type", "RectTransform"}, {"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}};
+        engine::Json components = {stretch,
+                                   {{"type", "Canvas"}},
+                                   {{"type", "CanvasScaler"},
+                                    {"uiScaleMode", "scaleWithScreenSize"},
+                                    {"referenceResolution", {1280, 720}},
+                                    {"matchWidthOrHeight", 0.5}},
+                                   {{"type", "KeepOnLoad"}}};
+        // One manager per world: a stack made before the canvas existed keeps serving.
+        if (world.FindObjectOfType<UIManager>(true) == nullptr) {
+            components.push_back({{"type", "UIManager"}});
+        }
+        const engine::Json canvas = {
+            {"name", "UICanvas"},
+            {"layer", 5},
+            {"components", components},
+            {"children",
+             {{{"name", "bg"},
+               {"layer", 5},
+               {"components", {stretch}},
+               {"children", {{{"name", "PopPanel"}, {"layer", 5}, {"components", {stretch}}}}}}}}};
+        world.InstantiateDocument(canvas, nullptr, "battle screen canvas");
+    }
+    return UIManager::Instance();
+}
+
 std::optional<StageStart> StageStarter::Start(engine::World& world, int stage) {
     std::optional<std::string> scene = StageSceneName(stage);
     if (!scene) {
@@ -56,18 +94,26 @@ std::optional<StageStart> StageStarter::Start(engine::World& world, int stage) {
         engine::log::Error("stage {}: scene \"{}\" has no GameManager", stage, *scene);
         return std::nullopt;
     }
-    StageStart start{stage, StageWeapon(&SaveData::Instance()), *scene};
-    gm->SetNowLevel(stage);
-    gm->gameState = GameState::Battle;
-    gm->InitPlayerController(start.weaponId);
-    if (engine::IResourceProvider* resources = world.resources()) {
-        if (engine::GameObject* hud = resources->LoadPrefab(kHudPrefab)) {
-            world.Instantiate(hud);
-        } else {
-            engine::log::Warning("stage {}: no battle HUD (\"{}\" did not load); playing without it", stage,
-                                 kHudPrefab);
+    UIManager* panels = BattleScreenStack(world);
+    // A live menu steps aside as its play button has it do.
+    if (StagePanel* stages = StagePanel::Instance.get()) {
+        if (engine::Transform* home = stages->background()) {
+            home->gameObject()->SetActive(false);
         }
     }
+    if (UIController* menu = world.FindObjectOfType<UIController>()) {
+        menu->HideDownPanel(0.5f);
+    }
+    StageStart start{stage, StageWeapon(&SaveData::Instance()), *scene};
+    gm->SetNowLevel(stage);
+    gm->InitPlayerController(start.weaponId);
+    panels->PushPanel(UIPanelType::BattlePanel);
+    if (BattlePanel::Instance() == nullptr) {
+        engine::log::Error("stage {}: the battle screen (\"{}\") did not open", stage,
+                           UIPanelTemplatePath(UIPanelType::BattlePanel));
+        return std::nullopt;
+    }
+    gm->gameState = GameState::Battle;
     engine::log::Info("stage {} started in scene \"{}\" with weapon {}", stage, *scene, start.weaponId);
     return start;
 }

@@ -1,8 +1,10 @@
 #pragma once
 // Starts a stage the way the stage panel's play button does, for `--stage`
 // and the bot: carries the stage id into the stage's scene ("场景<Scene>")
-// so its stand and wave manager spawn for it while it loads, sets the game
-// state to Battle, hands the player the selected gun and shows the battle HUD.
+// so its stand and wave manager spawn for it while it loads, hands the player
+// the selected gun, opens the battle screen on the pop-up stack and sets the
+// game state to Battle. From there the stage ends as any other: the battle
+// screen opens the victory or failure panel.
 
 #include <optional>
 #include <string>
@@ -11,7 +13,8 @@
 
 namespace reef {
 class SaveData;
-}
+class UIManager;
+}  // namespace reef
 
 namespace reef::autoplay {
 
@@ -22,6 +25,11 @@ std::optional<std::string> StageSceneName(int stage);
 // row or a row that is not a gun (ammunition).
 int StageWeapon(const SaveData* save);
 
+// The pop-up stack the battle and results panels open on: the menu's canvas
+// when one is live, else a bare interface canvas with only the panel holder
+// ("UICanvas/bg/PopPanel"), kept over scene reloads as the menu's is.
+UIManager* BattleScreenStack(engine::World& world);
+
 struct StageStart {
     int stage = 0;
     int weaponId = 0;
@@ -30,10 +38,8 @@ struct StageStart {
 
 class StageStarter {
 public:
-    static constexpr const char* kHudPrefab = "Prefabs/UI/BattleHud";
-
     // Loads the stage's scene now and starts the battle; empty (logged) when
-    // the stage, its scene or the scene's game manager is missing.
+    // the stage, its scene, the scene's game manager or the battle screen is missing.
     static std::optional<StageStart> Start(engine::World& world, int stage);
 };
 

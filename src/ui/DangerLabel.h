@@ -1,6 +1,6 @@
 #pragma once
 // The target readout's danger label: the creature's danger number as a word and a
-// colour, shared by the battle screen and its stand-in.
+// colour.
 
 namespace engine {
 class Text;

@@ -1,6 +1,5 @@
 #include "src/ui/UiGameTypes.h"
 
-#include "src/ui/BattleHudPanel.h"
 #include "src/ui/KeepOnLoad.h"
 #include "src/ui/LevelItem.h"
 #include "src/ui/RewardAdCard.h"
@@ -23,7 +22,6 @@ void RegisterUiGameTypes(engine::ComponentRegistry& registry) {
     registry.Add<StagePanel>("StagePanel");
     registry.Add<LevelItem>("LevelItem");
     registry.Add<KeepOnLoad>("KeepOnLoad");
-    registry.Add<BattleHudPanel>("BattleHudPanel");
 }
 
 }  // namespace reef

@@ -3,7 +3,6 @@
 
 #include "app/autoplay/AimMath.h"
 #include "app/autoplay/StageJudge.h"
-#include "src/ui/BattleHud.h"
 
 namespace reef::autoplay {
 namespace {
@@ -67,28 +66,6 @@ TEST(AimMath, PlannedSpeedTurnsTheWholeWayWithoutOvershoot) {
     }
     EXPECT_NEAR(error, 0.0f, 0.05f);
     EXPECT_LT(maxOvershoot, 1.0f);
-}
-
-TEST(StageStars, MarksAreFortySixtyEightyPercentToTheNearestTen) {
-    struct Case {
-        int total;
-        std::array<int, 3> marks;
-    };
-    const Case cases[] = {
-        {1000, {400, 600, 800}},
-        {1250, {500, 750, 1000}},
-        {125, {50, 80, 100}},  // 7.5 tens goes to the even 8
-        {0, {0, 0, 0}},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(BattleHud::GoalMarks(c.total), c.marks) << c.total;
-    }
-    // A star needs the score above its mark, as the bar's fill does.
-    EXPECT_EQ(BattleHud::StarsFor(400, 1000), 0);
-    EXPECT_EQ(BattleHud::StarsFor(401, 1000), 1);
-    EXPECT_EQ(BattleHud::StarsFor(799, 1000), 2);
-    EXPECT_EQ(BattleHud::StarsFor(1000, 1000), 3);
-    EXPECT_EQ(BattleHud::StarsFor(50, 0), 0);
 }
 
 TEST(StageJudge, EndsEachWayOnce) {

@@ -15,7 +15,6 @@
 #include "src/game/IPlayerWeapon.h"
 #include "src/game/IStagePanel.h"
 #include "src/save/SaveData2.h"
-#include "src/ui/BattleHud.h"
 #include "src/ui/BattlePanel.h"
 #include "src/ui/LevelItem.h"
 #include "src/ui/StagePanel.h"
@@ -47,7 +46,6 @@ protected:
     StagePanelTest() {
         engine::RegisterRenderTypes(world.registry());
         world.registry().Add<GameManager>("GameManager");
-        world.registry().Add<BattleHud>("BattleHud");
         // Play pushes the battle screen.
         world.registry().Add<BattlePanel>("BattlePanel");
         world.registry().Add<RecordingWeapon>("RecordingWeapon");
