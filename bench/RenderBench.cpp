@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -51,6 +52,8 @@ struct RenderRig {
         ok = true;
     }
     ~RenderRig() {
+        // The backend frees its GL objects in whatever context is current: make it this one's.
+        window->MakeCurrent();
         renderer->SetBackend(nullptr);
         window.reset();
     }
@@ -123,18 +126,27 @@ double ThreadCpuSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+// One frame's cost: wall seconds, CPU seconds of the whole process and of this thread.
 struct FrameCost {
-    double wall = 0;  // seconds per frame
-    double cpu = 0;   // process CPU seconds per frame
+    double wall = 0;
+    double cpu = 0;
+    double mainCpu = 0;
 };
 
-FrameCost CostPerFrame(RenderRig& rig, int frames) {
+FrameCost TimeFrame(RenderRig& rig) {
     auto start = std::chrono::steady_clock::now();
     double cpu = ProcessCpuSeconds();
-    for (int i = 0; i < frames; ++i)
-        rig.Frame();
-    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / frames,
-            (ProcessCpuSeconds() - cpu) / frames};
+    double own = ThreadCpuSeconds();
+    rig.Frame();
+    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+            ProcessCpuSeconds() - cpu, ThreadCpuSeconds() - own};
+}
+
+double Median(std::vector<double> v) {
+    if (v.empty())
+        return 0;
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+    return v[v.size() / 2];
 }
 
 void BM_ClearOnlyFrame(benchmark::State& state) {
@@ -151,54 +163,59 @@ void BM_ClearOnlyFrame(benchmark::State& state) {
 BENCHMARK(BM_ClearOnlyFrame)->Unit(benchmark::kMillisecond);
 
 // state.range(0): the 3D view's share of the screen in percent; 0 keeps the renderer's default.
+// Each iteration draws one clear-only frame and one battle frame, in two windows side by side, and
+// the ratio compares their medians: load elsewhere on the machine then weighs on both alike, where
+// a clear-only figure taken once before the run made the ratio swing by half from run to run.
+// The time reported is the battle frame's.
 void BM_RenderBattleFrame(benchmark::State& state) {
-    FrameCost clear;
-    {
-        RenderRig clearRig;
-        if (!clearRig.ok) {
-            state.SkipWithError("no GL 3.3 context (install Mesa EGL, or set SDL_VIDEODRIVER)");
-            return;
-        }
-        SetUpClearOnly(clearRig);
-        CostPerFrame(clearRig, 10);  // warm up
-        clear = CostPerFrame(clearRig, 100);
-    }
+    RenderRig clearRig;
     RenderRig rig;
-    if (!rig.ok) {
-        state.SkipWithError("no GL 3.3 context");
+    if (!clearRig.ok || !rig.ok) {
+        state.SkipWithError("no GL 3.3 context (install Mesa EGL, or set SDL_VIDEODRIVER)");
         return;
     }
+    SetUpClearOnly(clearRig);
     SetUpBattle(rig);
     if (state.range(0) > 0)
         rig.renderer->SetSceneScale(static_cast<float>(state.range(0)) / 100.0f);
-    CostPerFrame(rig, 10);  // uploads, warm up
+    for (int i = 0; i < 10; ++i) {  // uploads, warm up
+        clearRig.Frame();
+        rig.Frame();
+    }
     // REEF_BENCH_SCREENSHOT=file.png keeps a picture of the measured frame, to check that a change
     // that makes it cheaper leaves its looks alone.
     if (const char* shot = std::getenv("REEF_BENCH_SCREENSHOT"); shot != nullptr && state.range(0) == 0)
         rig.renderer->SaveScreenshot(shot);
-    double battleSeconds = 0;
+    std::vector<double> clearWall;
+    std::vector<double> battleWall;
+    double clearCpu = 0;
     double battleCpu = 0;
     double mainCpu = 0;
-    int64_t frames = 0;
     for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        double cpu = ProcessCpuSeconds();
-        double own = ThreadCpuSeconds();
-        rig.Frame();
-        mainCpu += ThreadCpuSeconds() - own;
-        battleCpu += ProcessCpuSeconds() - cpu;
-        battleSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        ++frames;
+        const FrameCost clear = TimeFrame(clearRig);
+        const FrameCost battle = TimeFrame(rig);
+        state.SetIterationTime(battle.wall);
+        clearWall.push_back(clear.wall);
+        battleWall.push_back(battle.wall);
+        clearCpu += clear.cpu;
+        battleCpu += battle.cpu;
+        mainCpu += battle.mainCpu;
     }
-    const double n = static_cast<double>(std::max<int64_t>(frames, 1));
-    state.counters["clear_ms"] = clear.wall * 1e3;
-    state.counters["ratio_to_clear"] = clear.wall > 0 ? battleSeconds / n / clear.wall : 0;
-    // The same comparison in CPU time of all threads: steadier on a busy machine.
+    const double n = static_cast<double>(std::max<size_t>(battleWall.size(), 1));
+    const double clearMedian = Median(clearWall);
+    const double battleMedian = Median(battleWall);
+    state.counters["clear_ms"] = clearMedian * 1e3;
+    state.counters["battle_ms"] = battleMedian * 1e3;
+    state.counters["ratio_to_clear"] = clearMedian > 0 ? battleMedian / clearMedian : 0;
+    // The same comparison in CPU time of all threads (the rasteriser's workers included).
     state.counters["cpu_ms"] = battleCpu / n * 1e3;
-    state.counters["clear_cpu_ms"] = clear.cpu * 1e3;
-    state.counters["cpu_ratio_to_clear"] = clear.cpu > 0 ? battleCpu / n / clear.cpu : 0;
+    state.counters["clear_cpu_ms"] = clearCpu / n * 1e3;
+    state.counters["cpu_ratio_to_clear"] = clearCpu > 0 ? battleCpu / clearCpu : 0;
+    // Where the GL driver shades vertices and sets up and bins triangles: on a software rasteriser
+    // with many cores, the part no worker thread can take.
     state.counters["main_cpu_ms"] = mainCpu / n * 1e3;
     engine::FrameData frame;
+    rig.window->MakeCurrent();
     rig.renderer->BuildFrame(frame);
     state.counters["draw_items"] = static_cast<double>(frame.items.size());
     // What the backend was handed: the meshes in view, coarse where they are small, patches of the
@@ -207,8 +224,8 @@ void BM_RenderBattleFrame(benchmark::State& state) {
     state.counters["draw_calls"] = static_cast<double>(drawn.drawCalls);
     state.counters["triangles"] = static_cast<double>(drawn.triangles);
 }
-BENCHMARK(BM_RenderBattleFrame)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderBattleFrame)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond);
 // The same frame with the 3D view at full, three-quarter and half size, for comparison.
-BENCHMARK(BM_RenderBattleFrame)->Arg(100)->Arg(75)->Arg(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderBattleFrame)->Arg(100)->Arg(75)->Arg(50)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

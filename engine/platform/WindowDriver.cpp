@@ -215,7 +215,14 @@ void WindowDriver::HandleEvents() {
     }
 }
 
+void WindowDriver::MakeCurrent() {
+    if (window_ != nullptr && SDL_GL_GetCurrentContext() != context_) {
+        SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+    }
+}
+
 void WindowDriver::RunFrame(double seconds) {
+    MakeCurrent();
     world_.RunFrame(seconds);
     if (window_ != nullptr) {
         SDL_GL_SwapWindow(window_);

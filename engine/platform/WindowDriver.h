@@ -57,8 +57,12 @@ public:
 
     // Real-time loop: runs frames until a quit (or `maxFrames` when non-zero), sleeping to the frame cap.
     uint64_t Run(uint64_t maxFrames = 0);
-    // One frame of `seconds` (a fixed step for screenshots), then the picture is shown.
+    // One frame of `seconds` (a fixed step for screenshots), then the picture is shown. The window's
+    // context is made current first, so two drivers in one process (a benchmark comparing two
+    // scenes) each draw into their own window.
     void RunFrame(double seconds);
+    // Makes this window's context the current one (before freeing GL objects made in it).
+    void MakeCurrent();
 
     void RunPhase(World& world) override;
 
