@@ -40,6 +40,7 @@
 #include "src/game/WaveManager.h"
 #include "src/save/SaveData.h"
 #include "src/save/SaveManager.h"
+#include "tests/src/game/FakeWeapon.h"
 
 namespace reef::test {
 
@@ -55,28 +56,6 @@ inline void WriteFile(const fs::path& file, const std::string& text) {
 }
 
 // --- stand-ins for what other areas build ---
-
-class FakeWeapon : public engine::Component, public IPlayerWeapon {
-public:
-    int id = 0;
-    MyWeaponData mData;
-    int enables = 0;
-    engine::Ref<engine::Transform> gunCamera;
-
-    void SetWeapon(int weaponId, const MyWeaponData& row) override {
-        id = weaponId;
-        mData = row;
-    }
-    int WeaponId() const override { return id; }
-    const MyWeaponData& WeaponRow() const override { return mData; }
-    int BulletCount() const override { return mData.bulletCount; }
-    engine::Transform* GunCamera() const override { return gunCamera.get(); }
-    void OnEnable() override { ++enables; }
-
-    static void Reflect(engine::TypeBuilder<FakeWeapon>& type) {
-        type.Field("gunCamera", &FakeWeapon::gunCamera);
-    }
-};
 
 class FakeAimCamera : public engine::Component, public IAimCamera {
 public:

@@ -21,12 +21,12 @@
 #include "src/creatures/IEnemyRunAttack.h"
 #include "src/creatures/ShootingBase.h"
 #include "src/creatures/ShootingBase_getparent.h"
-#include "src/game/IPlayerWeapon.h"
 #include "src/shooting/BulletHooks.h"
 #include "src/shooting/BulletScript.h"
 #include "src/shooting/BulletTypes.h"
 #include "src/shooting/Bullet_class.h"
 #include "tests/src/fishing/FishFixture.h"
+#include "tests/src/game/FakeWeapon.h"
 
 namespace reef::test {
 
@@ -63,19 +63,6 @@ public:
     bool isbird() const override { return true; }
     std::string prefabName() const override { return "Target"; }
     AnimalState state() const override { return current; }
-};
-
-class FakeWeapon : public engine::Component, public IPlayerWeapon {
-public:
-    MyWeaponData row;
-    void SetWeapon(int id, const MyWeaponData& r) override {
-        row = r;
-        row.id = id;
-    }
-    int WeaponId() const override { return row.id; }
-    const MyWeaponData& WeaponRow() const override { return row; }
-    int BulletCount() const override { return row.bulletCount; }
-    engine::Transform* GunCamera() const override { return transform(); }
 };
 
 class RecordingBowl : public ICaptureBowl {
@@ -124,6 +111,8 @@ protected:
 
         engine::GameObject* gun = world->CreateGameObject("GunCamera");
         weapon = gun->AddComponent<FakeWeapon>();
+        // The weapon sits on its own gun camera.
+        weapon->gunCamera = gun->transform();
         MyWeaponData row = *MyData::GetMyWeaponDataByID(1);
         row.power = kWeaponPower;
         weapon->SetWeapon(1, row);

@@ -20,6 +20,7 @@
 #include "src/core/EventCenter.h"
 #include "src/data/MyData.h"
 #include "src/save/SaveData.h"
+#include "tests/src/ui/PopPanelCanvas.h"
 
 namespace reef::test {
 
@@ -53,16 +54,7 @@ protected:
     }
 
     // "UICanvas/bg/PopPanel", stretched over the screen.
-    void BuildCanvas() {
-        engine::Json stretch = {{"type", "RectTransform"}, {"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}};
-        engine::Json doc = {{"name", "UICanvas"},
-                            {"components", {{{"type", "RectTransform"}}, {{"type", "Canvas"}}}},
-                            {"children",
-                             {{{"name", "bg"},
-                               {"components", {stretch}},
-                               {"children", {{{"name", "PopPanel"}, {"components", {stretch}}}}}}}}};
-        world->InstantiateDocument(doc, nullptr, "test canvas");
-    }
+    void BuildCanvas() { BuildPopPanelCanvas(*world); }
     void Frames(int n) { driver->RunFrames(static_cast<uint64_t>(n)); }
     bool Click(const std::string& path) { return engine::ClickWidget(*world, path); }
 

@@ -35,29 +35,14 @@
 #include "src/ui/StarCollectionMove.h"
 #include "src/ui/SuccessPanel.h"
 #include "src/ui/UIManager.h"
+#include "tests/src/game/FakeWeapon.h"
+#include "tests/src/ui/PopPanelCanvas.h"
 
 namespace reef::test {
 namespace {
 
 constexpr const char* kSuccess = "UICanvas/bg/PopPanel/SuccessPanel(Clone)/bg/content/";
 constexpr const char* kFail = "UICanvas/bg/PopPanel/FailPanel(Clone)/bg/content/";
-
-class FixedWeapon : public engine::Component, public IPlayerWeapon {
-public:
-    void SetWeapon(int id, const MyWeaponData& row) override {
-        id_ = id;
-        row_ = row;
-    }
-    int WeaponId() const override { return id_; }
-    const MyWeaponData& WeaponRow() const override { return row_; }
-    int BulletCount() const override { return row_.bulletCount; }
-    engine::Transform* GunCamera() const override { return nullptr; }
-    static void Reflect(engine::TypeBuilder<FixedWeapon>&) {}
-
-private:
-    int id_ = 0;
-    MyWeaponData row_;
-};
 
 // Counts the stage reloads the game manager asks for when a battle is left.
 class CountingStageReload : public IStagePanel {
@@ -83,7 +68,7 @@ protected:
         world = std::make_unique<engine::World>();
         engine::RegisterUiTypes(world->registry());
         RegisterGameTypes(world->registry());
-        world->registry().Add<FixedWeapon>("FixedWeapon");
+        world->registry().Add<FakeWeapon>("FakeWeapon");
         resources = std::make_unique<engine::Resources>(
             *world, std::vector<std::filesystem::path>{std::filesystem::path(REEF_TEST_FIXTURES) / "results",
                                                        REEF_ASSETS_DIR, REEF_GENERATED_ASSETS_DIR});
@@ -100,7 +85,7 @@ protected:
         gm = GameManager::Instance();
         waves = world->CreateGameObject("WaveManager")->AddComponent<WaveManager>();
         engine::GameObject* weaponObject = world->CreateGameObject("Weapon");
-        weapon = weaponObject->AddComponent<FixedWeapon>();
+        weapon = weaponObject->AddComponent<FakeWeapon>();
         weapon->SetWeapon(1, *MyData::GetMyWeaponDataByID(1));
         gm->nowWeapon = engine::Ref<IPlayerWeapon>(weapon);
         // A stage panel that is never woken: only its free-weapon offer is read.
@@ -120,16 +105,7 @@ protected:
         engine::log::SetPrinting(true);
     }
 
-    void BuildCanvas() {
-        engine::Json stretch = {{"type", "RectTransform"}, {"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}};
-        engine::Json doc = {{"name", "UICanvas"},
-                            {"components", {{{"type", "RectTransform"}}, {{"type", "Canvas"}}}},
-                            {"children",
-                             {{{"name", "bg"},
-                               {"components", {stretch}},
-                               {"children", {{{"name", "PopPanel"}, {"components", {stretch}}}}}}}}};
-        world->InstantiateDocument(doc, nullptr, "test canvas");
-    }
+    void BuildCanvas() { BuildPopPanelCanvas(*world); }
     void Frames(int n) { driver->RunFrames(static_cast<uint64_t>(n)); }
     void Seconds(double s) { Frames(static_cast<int>(s * 50 + 0.5)); }
     bool Click(const std::string& path) { return engine::ClickWidget(*world, path); }
@@ -191,7 +167,7 @@ protected:
     CountingStageReload reload;
     GameManager* gm = nullptr;
     WaveManager* waves = nullptr;
-    FixedWeapon* weapon = nullptr;
+    FakeWeapon* weapon = nullptr;
 };
 
 // --- rating ---

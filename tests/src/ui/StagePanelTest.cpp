@@ -20,26 +20,10 @@
 #include "src/ui/StagePanel.h"
 #include "src/ui/UIController.h"
 #include "src/ui/UIManager.h"
+#include "tests/src/game/FakeWeapon.h"
 
 namespace reef::test {
 namespace {
-
-class RecordingWeapon : public engine::Component, public IPlayerWeapon {
-public:
-    void SetWeapon(int id, const MyWeaponData& row) override {
-        id_ = id;
-        row_ = row;
-    }
-    int WeaponId() const override { return id_; }
-    const MyWeaponData& WeaponRow() const override { return row_; }
-    int BulletCount() const override { return row_.bulletCount; }
-    engine::Transform* GunCamera() const override { return nullptr; }
-    static void Reflect(engine::TypeBuilder<RecordingWeapon>&) {}
-
-private:
-    int id_ = 0;
-    MyWeaponData row_;
-};
 
 class StagePanelTest : public UiPanelFixture {
 protected:
@@ -48,7 +32,7 @@ protected:
         world.registry().Add<GameManager>("GameManager");
         // Play pushes the battle screen.
         world.registry().Add<BattlePanel>("BattlePanel");
-        world.registry().Add<RecordingWeapon>("RecordingWeapon");
+        world.registry().Add<FakeWeapon>("FakeWeapon");
         GameManager::SetCarriedLevel(0);
         MyData::Unload();
         EXPECT_TRUE(MyData::InitMyData(resources).ok());

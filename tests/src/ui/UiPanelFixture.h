@@ -20,6 +20,7 @@
 #include "src/save/SaveData.h"
 #include "src/ui/UIBase.h"
 #include "src/ui/UiGameTypes.h"
+#include "tests/src/ui/PopPanelCanvas.h"
 
 namespace reef::test {
 
@@ -83,16 +84,7 @@ protected:
     }
 
     // "UICanvas/bg/PopPanel", stretched over a 1280x720 screen.
-    void BuildCanvas() {
-        engine::Json stretch = {{"type", "RectTransform"}, {"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}};
-        engine::Json doc = {{"name", "UICanvas"},
-                            {"components", {{{"type", "RectTransform"}}, {{"type", "Canvas"}}}},
-                            {"children",
-                             {{{"name", "bg"},
-                               {"components", {stretch}},
-                               {"children", {{{"name", "PopPanel"}, {"components", {stretch}}}}}}}}};
-        world.InstantiateDocument(doc, nullptr, "test canvas");
-    }
+    void BuildCanvas() { BuildPopPanelCanvas(world); }
     void Frames(int n) { driver->RunFrames(static_cast<uint64_t>(n)); }
     bool Click(const std::string& path) { return engine::ClickWidget(world, path); }
 
