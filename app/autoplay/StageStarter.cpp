@@ -1,13 +1,24 @@
 #include "app/autoplay/StageStarter.h"
 
+#include <functional>
+#include <utility>
+
+#include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Routine.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Serializer.h"
 #include "engine/core/Transform.h"
+#include "engine/io/Environment.h"
+#include "engine/ui/ListView.h"
 #include "src/data/MyData.h"
 #include "src/data/WeaponType.h"
 #include "src/game/GameManager.h"
+#include "src/game/IMainMenu.h"
+#include "src/game/IStagePanel.h"
 #include "src/save/SaveData.h"
+#include "src/save/SaveManager.h"
 #include "src/ui/BattlePanel.h"
 #include "src/ui/StagePanel.h"
 #include "src/ui/UIController.h"
@@ -15,6 +26,131 @@
 #include "src/ui/UIPanelType.h"
 
 namespace reef::autoplay {
+
+namespace {
+
+// Frames the stage scene behind the home screen may take to come in.
+constexpr int kBehindSceneFrames = 50;
+
+// After the home scene loaded: the played stage stays the current one, with
+// its scene behind the menu, as after a stage started from the menu (when the
+// save has reached it; else the menu's own pick stands); then the
+// game's own steps after the reload run (`uncovering`) once that scene's game
+// manager is live.
+engine::Routine SettleAtHome(engine::World* world, std::string home, int stage,
+                             std::function<void()> uncovering) {
+    co_await engine::NextFrame();
+    StagePanel* stages = StagePanel::Instance.get();
+    if (stages == nullptr || world->scenes().activeSceneName() != home) {
+        engine::log::Error("after stage {}: the home scene \"{}\" did not come up", stage, home);
+    } else if (const int next = SaveData::Instance().CompleteLevel + 1; stage > next) {
+        // The stage list pulls back to the next stage to clear: a stage the
+        // save has not reached yet cannot stay on show.
+        engine::log::Info("after stage {}: the home screen shows stage {}, the next one the save has open",
+                          stage, next);
+    } else {
+        // The menu picked its stage from the save while it woke; the stage
+        // scene it asked for loads at the end of this frame, so it is still
+        // time to ask for the played one instead.
+        GameManager::SetCarriedLevel(stage);
+        if (const MySceneData* row = StagePanel::StageRow(stage)) {
+            stages->scendDataHid = *row;
+            world->scenes().LoadScene(StagePanel::SceneName(*row));
+        }
+        if (engine::ListView* list = stages->listView2.get()) {
+            list->MovePanelToItemIndex(stage, StagePanel::kSnapOffset);
+            list->FinishSnapImmediately();
+        }
+        stages->onloadend();
+    }
+    GameManager* gm = nullptr;
+    for (int i = 0; i < kBehindSceneFrames && gm == nullptr; ++i) {
+        co_await engine::NextFrame();
+        gm = world->FindObjectOfType<GameManager>();
+    }
+    if (gm == nullptr) {
+        engine::log::Error("after stage {}: no stage scene came in behind the home screen", stage);
+        co_return;
+    }
+    if (uncovering) {
+        uncovering();
+    }
+}
+
+// The menu's side while a stage runs on the bare canvas: the results panels'
+// way back to the home screen loads the home scene as a fresh start does,
+// once, at the end of the frame, so no click handler or panel routine is
+// still running on the canvas it removes. The coins go to the save as the
+// stand-in's do (IMainMenu::AddMoney is not overridden).
+class HomeReturn final : public engine::Component, public IMainMenu, public IStagePanel {
+public:
+    ~HomeReturn() override { Uninstall(); }
+
+    void Awake() override {
+        IMainMenu::Install(this);
+        IStagePanel::Install(this);
+    }
+    void OnDestroy() override { Uninstall(); }
+
+    // The victory panel brings the menu bar back once the reward is collected
+    // (it also shows the stage list as it opens, which is no way out yet).
+    void ShowDownPanel(float /*seconds*/) override { GoHome({}, {}); }
+
+    // Giving up, or a gun that could not be made: the game leaves the stage
+    // through this reload and expects the home screen after it.
+    void ReloadStageScene(std::function<void()> covered, std::function<void()> uncovering) override {
+        GoHome(std::move(covered), std::move(uncovering));
+    }
+
+private:
+    void Uninstall() {
+        IMainMenu::Uninstall(this);
+        IStagePanel::Uninstall(this);
+    }
+
+    void GoHome(std::function<void()> covered, std::function<void()> uncovering) {
+        if (leaving_) {
+            return;
+        }
+        leaving_ = true;
+        engine::World& w = world();
+        const int stage = StagePanel::NowLevel();
+        std::string home = w.Service<engine::Environment>().settings.GetString("startScene", "Menu");
+        if (home.empty()) {
+            home = "Menu";
+        }
+        engine::log::Info("stage {} over: back to the home screen (\"{}\")", stage, home);
+        // Not owned by this component: it lives on after the canvas is gone.
+        w.routines().Start(Leave(&w, gameObject(), home, stage, std::move(covered), std::move(uncovering)));
+    }
+
+    static engine::Routine Leave(engine::World* world, engine::Ref<engine::GameObject> canvas,
+                                 std::string home, int stage, std::function<void()> covered,
+                                 std::function<void()> uncovering) {
+        co_await engine::WaitForEndOfFrame();
+        if (covered) {
+            covered();
+        }
+        // The menu brings its own canvas and pop-up stack; this one goes in
+        // the destroy queue just before the scene switch of this frame.
+        if (engine::GameObject* go = canvas.get()) {
+            world->Destroy(go);
+        }
+        // The menu's save keeper starts a new record when it finds no save
+        // file, as on a first start; a run that began without the menu may
+        // have none yet, and the coins and progress of this stage would go.
+        if (!SaveManager::Save()) {
+            engine::log::Warning("after stage {}: the save could not be written before the home screen",
+                                 stage);
+        }
+        world->scenes().LoadScene(home);
+        world->routines().Start(SettleAtHome(world, std::move(home), stage, std::move(uncovering)));
+    }
+
+    bool leaving_ = false;
+};
+
+}  // namespace
 
 std::optional<std::string> StageSceneName(int stage) {
     if (!MyData::IsLoaded()) {
@@ -73,7 +209,10 @@ UIManager* BattleScreenStack(engine::World& world) {
                {"layer", 5},
                {"components", {stretch}},
                {"children", {{{"name", "PopPanel"}, {"layer", 5}, {"components", {stretch}}}}}}}}};
-        world.InstantiateDocument(canvas, nullptr, "battle screen canvas");
+        if (engine::GameObject* made = world.InstantiateDocument(canvas, nullptr, "battle screen canvas")) {
+            // No menu behind this stage: the way back to it goes through the canvas.
+            made->AddComponent<HomeReturn>();
+        }
     }
     return UIManager::Instance();
 }

@@ -27,7 +27,12 @@ int StageWeapon(const SaveData* save);
 
 // The pop-up stack the battle and results panels open on: the menu's canvas
 // when one is live, else a bare interface canvas with only the panel holder
-// ("UICanvas/bg/PopPanel"), kept over scene reloads as the menu's is.
+// ("UICanvas/bg/PopPanel"), kept over scene reloads as the menu's is. The bare
+// canvas stands in for the menu's hooks while it lives: collecting a win or
+// leaving a stage (giving up) loads the home scene (the "startScene" setting,
+// "Menu" by default) at the end of that frame, removes the bare canvas for the
+// menu's own, and keeps the played stage as the current one, its scene behind
+// the menu. The coins are paid into the save, once.
 UIManager* BattleScreenStack(engine::World& world);
 
 struct StageStart {

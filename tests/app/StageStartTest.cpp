@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -13,11 +14,19 @@
 #include "app/autoplay/HeadlessGame.h"
 #include "app/autoplay/StageStarter.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/platform/HeadlessDriver.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
 #include "src/game/GameManager.h"
 #include "src/game/IBattleScreen.h"
+#include "src/game/IMainMenu.h"
+#include "src/game/IStagePanel.h"
 #include "src/game/WaveManager.h"
+#include "src/save/SaveData.h"
 #include "src/ui/BattlePanel.h"
+#include "src/ui/StagePanel.h"
+#include "src/ui/UIController.h"
 #include "src/ui/UIManager.h"
 
 namespace reef::autoplay {
@@ -47,6 +56,49 @@ protected:
     std::string TopName() {
         UIBase* top = UIManager::Instance()->Top();
         return top != nullptr ? top->gameObject()->name() : "<none>";
+    }
+
+    // Clicks a widget by name through the driver, as a finger on it would.
+    void Click(const std::string& name) {
+        engine::ScriptedInput click;
+        click.frame = game->world().time().frameCount + 1;
+        click.action = engine::PointerAction::Click;
+        click.target = name;
+        game->driver().Schedule(click);
+        game->driver().RunFrames(1);
+    }
+    void RunUntil(const std::function<bool()>& done, int frames) {
+        for (int i = 0; i < frames && !done(); ++i) {
+            game->driver().RunFrames(1);
+        }
+    }
+    int CanvasesNamed(const std::string& name) {
+        int count = 0;
+        for (engine::Canvas* canvas : game->world().FindObjectsOfType<engine::Canvas>(true)) {
+            count += canvas->gameObject()->name() == name ? 1 : 0;
+        }
+        return count;
+    }
+    // The menu's home screen, with the stage scene behind it, as a fresh start shows it.
+    bool HomeScreenUp() {
+        engine::World& world = game->world();
+        return world.scenes().activeSceneName() != "Menu" &&
+               world.FindObjectOfType<UIController>() != nullptr && StagePanel::Instance.get() != nullptr &&
+               world.FindObjectOfType<GameManager>() != nullptr &&
+               world.FindObjectOfType<GameManager>()->gameState == GameState::Menu;
+    }
+    void ExpectHomeScreenWithStage(int stage) {
+        engine::World& world = game->world();
+        EXPECT_EQ(world.FindObjectsOfType<UIController>(true).size(), 1u);
+        EXPECT_EQ(CanvasesNamed("UICanvas"), 1);
+        EXPECT_EQ(world.FindObjectsOfType<UIManager>(true).size(), 1u);
+        // The menu's own hooks serve again, not the run's.
+        EXPECT_EQ(&IMainMenu::Current(), static_cast<IMainMenu*>(world.FindObjectOfType<UIController>()));
+        EXPECT_EQ(&IStagePanel::Current(), static_cast<IStagePanel*>(StagePanel::Instance.get()));
+        EXPECT_EQ(StagePanel::NowLevel(), stage);
+        EXPECT_EQ(world.FindObjectOfType<GameManager>()->NowLevel(), stage);
+        EXPECT_EQ(world.scenes().activeSceneName(), *StageSceneName(stage));
+        EXPECT_EQ(UIManager::Instance()->Top(), nullptr);
     }
 
     fs::path data;
@@ -118,6 +170,77 @@ TEST_F(StageStartTest, AnEmptyGunBelowThreeStarsOpensTheFailurePanel) {
     }
     EXPECT_EQ(TopName(), "FailPanel(Clone)");
     EXPECT_EQ(gm->gameState, GameState::Fail);
+}
+
+TEST_F(StageStartTest, CollectingAWinGoesOnToTheHomeScreenWithTheRewardOnce) {
+    engine::World& world = game->world();
+    engine::HeadlessDriver& driver = game->driver();
+    ASSERT_TRUE(StageStarter::Start(world, 1));
+    GameBattleView view(world);
+    AutoplayBot bot(driver);
+    const double dt = driver.step();
+    GameManager* gm = world.FindObjectOfType<GameManager>();
+    for (int frame = 0; frame < 50 * 60 && gm->gameState == GameState::Battle; ++frame) {
+        driver.RunFrames(1);
+        bot.Think(view, dt, world.time().unscaledTime);
+    }
+    ASSERT_EQ(gm->gameState, GameState::Success);
+    // The collect button comes with the last star.
+    RunUntil([&] { return world.Find("btn_Get") != nullptr && world.Find("btn_Get")->activeInHierarchy(); },
+             50 * 10);
+    ASSERT_EQ(TopName(), "SuccessPanel(Clone)");
+    const int reward = gm->nowScore;
+    ASSERT_GT(reward, 0);
+    const int before = SaveData::Instance().Money();
+
+    Click("btn_Get");
+    RunUntil([&] { return HomeScreenUp(); }, 50 * 5);
+    ASSERT_TRUE(HomeScreenUp()) << "scene \"" << world.scenes().activeSceneName() << "\"";
+    // Settled: a moment later nothing has been paid again or reloaded.
+    driver.RunFrames(50);
+    // A first run has no save file yet: the home screen's start must not replace the record.
+    EXPECT_EQ(SaveData::Instance().Money(), before + reward);
+    EXPECT_EQ(SaveData::Instance().CompleteLevel, 1);
+    ExpectHomeScreenWithStage(1);
+}
+
+TEST_F(StageStartTest, GivingUpALostStageGoesOnToTheHomeScreen) {
+    // A menu wakes on the next stage the save has open, in that stage's scene.
+    // It must show the played stage instead, even one of another scene, as
+    // long as the save has reached it; the stage list itself never shows a
+    // stage beyond that.
+    struct Case {
+        int stage;
+        int completed;  // the save's highest cleared stage
+        int shown;      // the current stage on the home screen
+    };
+    for (const Case& c : {Case{1, 0, 1}, Case{21, 20, 21}, Case{5, 20, 5}, Case{21, 0, 1}}) {
+        SCOPED_TRACE("stage " + std::to_string(c.stage) + " with " + std::to_string(c.completed) +
+                     " cleared");
+        game.reset();
+        fs::remove_all(data);
+        game = std::make_unique<HeadlessGame>(REEF_ASSETS_DIR, REEF_GENERATED_ASSETS_DIR, data, 20261222);
+        engine::World& world = game->world();
+        engine::HeadlessDriver& driver = game->driver();
+        SaveData::Instance().SetCompleteLevel(c.completed);
+        ASSERT_TRUE(StageStarter::Start(world, c.stage));
+        GameManager* gm = world.FindObjectOfType<GameManager>();
+        RunUntil([&] { return gm->BulletNumber() > 0; }, 150);
+        ASSERT_GT(gm->BulletNumber(), 0);
+        driver.RunFrames(1);
+        gm->SetBulletNumber(0);
+        RunUntil([&] { return TopName() == "FailPanel(Clone)"; }, 250);
+        ASSERT_EQ(TopName(), "FailPanel(Clone)");
+        const int before = SaveData::Instance().Money();
+
+        Click("btn_No");
+        RunUntil([&] { return HomeScreenUp(); }, 50 * 5);
+        ASSERT_TRUE(HomeScreenUp()) << "scene \"" << world.scenes().activeSceneName() << "\"";
+        driver.RunFrames(50);
+        EXPECT_EQ(SaveData::Instance().Money(), before);
+        EXPECT_EQ(SaveData::Instance().CompleteLevel, c.completed);
+        ExpectHomeScreenWithStage(c.shown);
+    }
 }
 
 }  // namespace
