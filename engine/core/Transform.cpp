@@ -61,27 +61,18 @@ glm::vec3 Transform::EulerFromQuat(const glm::quat& q) {
     return {Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z))};
 }
 
-void Transform::MarkDirty() {
-    worldDirty_ = true;
-    ++version_;
-    OnPlacementChanged();
-    for (Transform* child : children_) {
-        child->MarkAncestorMoved();
-    }
-}
-
-void Transform::MarkAncestorMoved() {
+void Transform::MarkDirty(bool byAncestor) {
     // A dirty transform's whole subtree is dirty (reading a matrix cleans its ancestors first), and
     // nothing has read it since its version last moved: a creature that sets its position and then
-    // its rotation walks its many parts once, not twice.
-    if (worldDirty_) {
+    // its rotation walks its many parts once, not twice. Its own change always counts.
+    if (byAncestor && worldDirty_) {
         return;
     }
     worldDirty_ = true;
     ++version_;
     OnPlacementChanged();
     for (Transform* child : children_) {
-        child->MarkAncestorMoved();
+        child->MarkDirty(true);
     }
 }
 

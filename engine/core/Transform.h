@@ -97,8 +97,8 @@ protected:
 private:
     friend class World;
     friend class BuildScope;
-    void MarkDirty();
-    void MarkAncestorMoved();
+    // Its own placement changed (or, `byAncestor`, an ancestor's).
+    void MarkDirty(bool byAncestor = false);
     void RefreshWorld() const;
     void DetachFromParent();
 

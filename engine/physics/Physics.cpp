@@ -259,11 +259,12 @@ void Physics::SyncProxy(ColliderProxy& proxy) {
         proxy.btShape = std::move(shape);
         proxy.btShapeFor = proxy.shape;
     }
-    const glm::quat& q = proxy.shape.rotation;
-    proxy.object.setWorldTransform(
-        btTransform(btQuaternion(q.x, q.y, q.z, q.w), ToBullet(proxy.shape.center)));
     const bool added = !proxy.inWorld;
     if (added) {
+        // Bullet reads the placement only to box the object as it joins; the box is ours below.
+        const glm::quat& q = proxy.shape.rotation;
+        proxy.object.setWorldTransform(
+            btTransform(btQuaternion(q.x, q.y, q.z, q.w), ToBullet(proxy.shape.center)));
         bullet_->world.addCollisionObject(&proxy.object);
         proxy.inWorld = true;
     }
