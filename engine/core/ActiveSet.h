@@ -1,6 +1,6 @@
 #pragma once
 // The enabled components of one type whose objects are active, kept up to
-// date by the components' OnEnable/OnDisable. A per-frame system (the
+// date by the components' OnEnable/OnDisable (ActiveListed below does it). A per-frame system (the
 // renderer) reads it instead of walking the whole scene every frame: with a
 // thousand creatures that walk was most of a frame.
 //
@@ -12,9 +12,10 @@
 #include <unordered_map>
 #include <vector>
 
-namespace engine {
+#include "engine/core/Component.h"
+#include "engine/core/World.h"
 
-class World;
+namespace engine {
 
 template <typename T>
 class ActiveSet {
@@ -48,6 +49,18 @@ public:
 private:
     std::vector<T*> items_;
     std::unordered_map<T*, size_t> slots_;
+};
+
+// Base of a component type T that lists itself in its world's ActiveSet<T> while
+// enabled and active. A subclass that has more to do on enabling calls these too.
+template <typename T>
+class ActiveListed : public Component {
+public:
+    void OnEnable() override { world().template Service<ActiveSet<T>>().Add(static_cast<T*>(this)); }
+    void OnDisable() override { world().template Service<ActiveSet<T>>().Remove(static_cast<T*>(this)); }
+
+protected:
+    ActiveListed() = default;
 };
 
 }  // namespace engine

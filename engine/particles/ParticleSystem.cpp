@@ -7,7 +7,6 @@
 
 #include <glm/gtc/constants.hpp>
 
-#include "engine/core/ActiveSet.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -65,7 +64,7 @@ void ParticleSystem::Awake() {
 }
 
 void ParticleSystem::OnEnable() {
-    world().Service<ActiveSet<ParticleSystem>>().Add(this);
+    ActiveListed::OnEnable();
     if (playOnAwake) {
         Play();
     }
@@ -74,7 +73,7 @@ void ParticleSystem::OnEnable() {
 void ParticleSystem::OnDisable() {
     // A pooled effect comes back clean the next time it is handed out.
     Stop(ParticleStopBehavior::StopEmittingAndClear);
-    world().Service<ActiveSet<ParticleSystem>>().Remove(this);
+    ActiveListed::OnDisable();
 }
 
 void ParticleSystem::Update() {

@@ -13,6 +13,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/ActiveSet.h"
 #include "engine/core/Component.h"
 #include "engine/core/Random.h"
 #include "engine/core/Registry.h"
@@ -44,7 +45,8 @@ enum class ParticleSimulationSpace { Local, World };
 enum class ParticleShapeType { Sphere, Cone, Box };
 enum class ParticleStopBehavior { StopEmitting, StopEmittingAndClear };
 
-class ParticleSystem : public Component {
+// Listed while enabled and active (ActiveSet<ParticleSystem>): the renderer draws its particles.
+class ParticleSystem : public ActiveListed<ParticleSystem> {
 public:
     // --- configuration (document fields) ---
     float duration = 5;  // seconds of one emission cycle

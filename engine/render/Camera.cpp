@@ -73,14 +73,6 @@ Camera* Camera::main(World& world) {
     return nullptr;
 }
 
-void Camera::OnEnable() {
-    world().Service<ActiveSet<Camera>>().Add(this);
-}
-
-void Camera::OnDisable() {
-    world().Service<ActiveSet<Camera>>().Remove(this);
-}
-
 void Camera::Reflect(TypeBuilder<Camera>& t) {
     t.Field("fieldOfView", &Camera::fieldOfView)
         .Field("nearClipPlane", &Camera::nearClipPlane)

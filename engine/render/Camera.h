@@ -8,6 +8,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/ActiveSet.h"
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -28,7 +29,8 @@ struct Ray {
     glm::vec3 direction{0, 0, 1};
 };
 
-class Camera : public Component {
+// Listed for the renderer while enabled and active (ActiveSet<Camera>).
+class Camera : public ActiveListed<Camera> {
 public:
     float fieldOfView = 60.0f;  // vertical, degrees
     float nearClipPlane = 0.3f;
@@ -59,10 +61,6 @@ public:
     // The first enabled camera tagged "MainCamera", or null. Of several, the one the
     // renderer's camera list holds first (see ActiveSet: usually the one enabled first).
     static Camera* main(World& world);
-
-    // Listed for the renderer while enabled and active (ActiveSet<Camera>).
-    void OnEnable() override;
-    void OnDisable() override;
 
     static void Reflect(TypeBuilder<Camera>& t);
 };

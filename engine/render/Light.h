@@ -3,6 +3,7 @@
 // (+z); an ambient light adds the same amount everywhere. Intensity scales colour.
 // Documents name the kind "lightType" (0 directional, 1 ambient): "type" names the component.
 
+#include "engine/core/ActiveSet.h"
 #include "engine/core/Component.h"
 #include "engine/core/Registry.h"
 
@@ -10,15 +11,12 @@ namespace engine {
 
 enum class LightType { Directional = 0, Ambient = 1 };
 
-class Light : public Component {
+// Listed for the renderer while enabled and active (ActiveSet<Light>).
+class Light : public ActiveListed<Light> {
 public:
     LightType type = LightType::Directional;
     glm::vec4 color{1.0f};
     float intensity = 1.0f;
-
-    // Listed for the renderer while enabled and active (ActiveSet<Light>).
-    void OnEnable() override;
-    void OnDisable() override;
 
     static void Reflect(TypeBuilder<Light>& t) {
         t.Field("lightType", &Light::type)

@@ -5,12 +5,14 @@
 
 #include <vector>
 
+#include "engine/core/ActiveSet.h"
 #include "engine/core/Component.h"
 #include "engine/core/Registry.h"
 
 namespace engine {
 
-class LineRenderer : public Component {
+// Listed for the renderer while enabled and active (ActiveSet<LineRenderer>).
+class LineRenderer : public ActiveListed<LineRenderer> {
 public:
     std::vector<glm::vec3> points;
     float width = 0.05f;  // world units
@@ -19,10 +21,6 @@ public:
     bool additive = false;
 
     void SetPositions(std::vector<glm::vec3> p) { points = std::move(p); }
-
-    // Listed for the renderer while enabled and active (ActiveSet<LineRenderer>).
-    void OnEnable() override;
-    void OnDisable() override;
 
     static void Reflect(TypeBuilder<LineRenderer>& t) {
         t.Field("points", &LineRenderer::points)

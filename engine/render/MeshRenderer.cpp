@@ -1,10 +1,8 @@
 #include "engine/render/MeshRenderer.h"
 
-#include "engine/core/ActiveSet.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
-#include "engine/core/World.h"
 #include "engine/render/MeshFactory.h"
 
 namespace engine {
@@ -42,14 +40,6 @@ void MeshFilter::Reflect(TypeBuilder<MeshFilter>& t) {
 
 MeshRenderer::MeshRenderer() {
     material_.SetMainColor(glm::vec4(1.0f));
-}
-
-void MeshRenderer::OnEnable() {
-    world().Service<ActiveSet<MeshRenderer>>().Add(this);
-}
-
-void MeshRenderer::OnDisable() {
-    world().Service<ActiveSet<MeshRenderer>>().Remove(this);
 }
 
 void MeshRenderer::Reflect(TypeBuilder<MeshRenderer>& t) {

@@ -8,6 +8,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/ActiveSet.h"
 #include "engine/core/Component.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -35,13 +36,11 @@ private:
     mutable bool resolved_ = false;
 };
 
-class MeshRenderer : public Component {
+// Listed for the renderer while enabled and active (ActiveSet<MeshRenderer>).
+class MeshRenderer : public ActiveListed<MeshRenderer> {
 public:
     MeshRenderer();
     Material& material() { return material_; }
-    // Listed for the renderer while enabled and active (ActiveSet<MeshRenderer>).
-    void OnEnable() override;
-    void OnDisable() override;
     const Material& material() const { return material_; }
 
     static void Reflect(TypeBuilder<MeshRenderer>& t);
