@@ -318,6 +318,14 @@ protected:
         // A small creature directly after another small one.
         bool twoLittleInARow = false;
     };
+    // Clears the creatures of an earlier spawn, spawns stage `level` afresh and counts what came.
+    Spawned Respawn(int level, uint32_t seed) {
+        for (engine::Transform* t : waves->GetAllEnemy()) {
+            world->DestroyImmediate(t->gameObject());
+        }
+        Spawn(level, seed);
+        return Census();
+    }
     Spawned Census() const {
         Spawned s;
         bool lastLittle = false;

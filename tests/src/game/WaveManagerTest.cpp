@@ -25,11 +25,7 @@ TEST_F(WaveManagerTest, ThreeSlotsOfOneSpeciesGiveThreeFullSizeCreaturesAndTheSc
     bool sawLittle = false;
     for (uint32_t seed = 1; seed <= 40; ++seed) {
         SCOPED_TRACE(seed);
-        for (engine::Transform* t : waves->GetAllEnemy()) {
-            world->DestroyImmediate(t->gameObject());
-        }
-        Spawn(1, seed);
-        const Spawned s = Census();
+        const Spawned s = Respawn(1, seed);
         EXPECT_EQ(s.full, 3);
         EXPECT_FALSE(s.twoLittleInARow);
         // 3 × 100 × 1.5: the small ones add nothing.
@@ -46,11 +42,7 @@ TEST_F(WaveManagerTest, SmallCreaturesAreScaledDownNamedAndNeverConsecutive) {
     MakeStage({kRows[0]}, {{1, {1, 12, 1.0f}}});
     for (uint32_t seed = 1; seed <= 20; ++seed) {
         SCOPED_TRACE(seed);
-        for (engine::Transform* t : waves->GetAllEnemy()) {
-            world->DestroyImmediate(t->gameObject());
-        }
-        Spawn(1, seed);
-        const Spawned s = Census();
+        const Spawned s = Respawn(1, seed);
         EXPECT_EQ(s.full, 12);
         EXPECT_FALSE(s.twoLittleInARow);
         const float fullScale = [&] {
@@ -75,11 +67,7 @@ TEST_F(WaveManagerTest, ARowWithoutTheCreatureFlagUsesASlotAndSpawnsNothing) {
     int fewerThanThree = 0;
     for (uint32_t seed = 1; seed <= 40; ++seed) {
         SCOPED_TRACE(seed);
-        for (engine::Transform* t : waves->GetAllEnemy()) {
-            world->DestroyImmediate(t->gameObject());
-        }
-        Spawn(1, seed);
-        const Spawned s = Census();
+        const Spawned s = Respawn(1, seed);
         EXPECT_LE(s.full, 3);
         EXPECT_EQ(waves->sumAttack, static_cast<int>(s.full * 100 * 1.5f));
         for (BirdBase* fish : s.all) {
@@ -111,11 +99,7 @@ TEST_F(WaveManagerTest, HealthGrowsThreefoldEveryTwentyStagesAndStaysBounded) {
               {{1, {1, 6, 1}}, {20, {1, 6, 1}}, {21, {1, 6, 1}}, {40, {1, 6, 1}}, {41, {1, 6, 1}}});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stage);
-        for (engine::Transform* t : waves->GetAllEnemy()) {
-            world->DestroyImmediate(t->gameObject());
-        }
-        Spawn(c.stage, 3);
-        const Spawned s = Census();
+        const Spawned s = Respawn(c.stage, 3);
         ASSERT_GT(s.full, 0);
         for (BirdBase* fish : s.all) {
             if (fish->gameObject()->name() == "Alpha") {
