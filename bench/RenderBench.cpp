@@ -90,7 +90,8 @@ void SetUpBattle(RenderRig& rig) {
     };
     static engine::UiImage panel = makeImage(64, 200);
     static engine::UiImage glyphs = makeImage(512, 255);  // stands in for a glyph atlas page
-    auto quad = [&](float x, float y, float w, float h, const engine::UiImage* image) {
+    // `cell` >= 0: a glyph, which samples its own cell of the page at one texel a pixel.
+    auto quad = [&](float x, float y, float w, float h, const engine::UiImage* image, int cell = -1) {
         engine::UiQuad q;
         q.corners[0] = {x, y};
         q.corners[1] = {x + w, y};
@@ -98,6 +99,16 @@ void SetUpBattle(RenderRig& rig) {
         q.corners[3] = {x, y + h};
         q.color = {1, 1, 1, 0.8f};
         q.image = image;
+        if (cell >= 0) {
+            const float u0 = static_cast<float>(cell % 32) * 16.0f / 512.0f;
+            const float v0 = static_cast<float>(cell / 32) * 16.0f / 512.0f;
+            const float du = w / 512.0f;
+            const float dv = h / 512.0f;
+            q.uv[0] = {u0, v0 + dv};
+            q.uv[1] = {u0 + du, v0 + dv};
+            q.uv[2] = {u0 + du, v0};
+            q.uv[3] = {u0, v0};
+        }
         ui.quads.push_back(q);
     };
     // Each widget: its panel, then eight glyphs of its label, as the interface module emits them.
@@ -106,7 +117,7 @@ void SetUpBattle(RenderRig& rig) {
         float y = static_cast<float>(i / 10) * 60 + 20;
         quad(x, y, 100, 40, i % 2 == 0 ? &panel : nullptr);
         for (int g = 0; g < 8; ++g)
-            quad(x + 6 + static_cast<float>(g) * 11, y + 12, 10, 16, &glyphs);
+            quad(x + 6 + static_cast<float>(g) * 11, y + 12, 10, 16, &glyphs, i * 8 + g);
     }
 }
 

@@ -28,10 +28,10 @@ using gl::UiVertex;
 class GlBackend : public IRenderBackend {
 public:
     GlBackend() {
-        scene_.Create(gl::kSceneVertex, gl::kSceneFragment, "scene");
         water_.Create(gl::kFarPlaneVertex, gl::kWaterFragment, "water");
         effect_.Create(gl::kFullscreenVertex, gl::kEffectFragment, "effect");
         ui_.Create(gl::kUiVertex, gl::kUiFragment, "interface");
+        upscale_.Create(gl::kFullscreenVertex, gl::kCopyFragment, "upscale");
         glGenVertexArrays(1, &emptyVao_);
         glGenVertexArrays(1, &streamVao_);
         glGenBuffers(1, &streamVbo_);
@@ -77,10 +77,12 @@ public:
         screen_.Destroy();
         sceneBuffer_.Destroy();
         scratch_.Destroy();
-        scene_.Destroy();
+        for (auto& [key, sp] : scenePrograms_)
+            sp.program.Destroy();
         water_.Destroy();
         effect_.Destroy();
         ui_.Destroy();
+        upscale_.Destroy();
         GLuint vaos[] = {emptyVao_, streamVao_, uiVao_};
         glDeleteVertexArrays(3, vaos);
         GLuint bufs[] = {streamVbo_, uiVbo_};
@@ -94,6 +96,7 @@ public:
     void Render(const FrameData& frame) override {
         ++frameCount_;
         building_ = {};
+        flushedAt_ = 0;
         screen_.Resize(frame.screen);
         // Shading every pixel of the 3D view is most of a frame's cost on a software rasteriser;
         // the view is drawn smaller and scaled up smoothly, the interface stays sharp on top.
@@ -118,10 +121,7 @@ public:
             DrawCamera(frame, cam);
         }
         if (scaled) {
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneBuffer_.fbo);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, screen_.fbo);
-            glBlitFramebuffer(0, 0, sceneSize.x, sceneSize.y, 0, 0, frame.screen.x, frame.screen.y,
-                              GL_COLOR_BUFFER_BIT, GL_LINEAR);
+            Upscale(frame.screen);
         }
         if (frame.ui != nullptr) {
             DrawUi(frame, *frame.ui);
@@ -163,6 +163,24 @@ public:
     void WaitIdle() override { glFinish(); }
 
 private:
+    // The scene buffer smoothly onto the whole screen buffer, replacing what was there.
+    void Upscale(glm::ivec2 screen) {
+        glBindFramebuffer(GL_FRAMEBUFFER, screen_.fbo);
+        glViewport(0, 0, screen.x, screen.y);
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        upscale_.Use();
+        upscale_.Set("u_src", 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, sceneBuffer_.color);
+        glBindSampler(0, clampSampler_);
+        glBindVertexArray(emptyVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindSampler(0, 0);
+    }
+
     Target& TargetFor(const CameraView& cam) {
         if (cam.target == 0)
             return *sceneTarget_;
@@ -176,25 +194,64 @@ private:
         return t;
     }
 
-    void SetFrameUniforms(const FrameData& f, const CameraView& cam) {
+    // A camera's lights, fog and view for the scene programs; each program takes them when it is
+    // first used in the pass (see UseScene).
+    void BeginScenePass(const FrameData& f, const CameraView& cam) {
         const RenderSettings& s = f.settings;
-        scene_.Use();
-        scene_.Set("u_viewProj", cam.projection * cam.view);
-        scene_.Set("u_camPos", cam.position);
-        scene_.Set("u_lightDir", f.light.hasDirectional ? f.light.direction : glm::vec3(0, -1, 0));
-        scene_.Set("u_lightColor", f.light.hasDirectional ? f.light.color : glm::vec3(0));
-        scene_.Set("u_ambient", f.light.ambient);
-        scene_.Set("u_fogOn", s.fog ? 1 : 0);
-        scene_.Set("u_fogMode", static_cast<int>(s.fogMode));
-        scene_.Set("u_fogDensity", s.fogDensity);
-        scene_.Set("u_fogStart", s.fogStart);
-        scene_.Set("u_fogEnd", s.fogEnd);
-        scene_.Set("u_fogColor", s.fogColor);
-        scene_.Set("u_fogColorTop", s.fogColorTop);
-        scene_.Set("u_caustics", s.caustics);
-        scene_.Set("u_surface", s.surfaceHeight);
-        scene_.Set("u_time", static_cast<float>(f.time));
-        scene_.Set("u_tex", 0);
+        pass_.viewProj = cam.projection * cam.view;
+        pass_.camPos = cam.position;
+        pass_.lightDir = f.light.hasDirectional ? f.light.direction : glm::vec3(0, -1, 0);
+        pass_.lightColor = f.light.hasDirectional ? f.light.color : glm::vec3(0);
+        pass_.ambient = f.light.ambient;
+        pass_.fog = s.fog ? static_cast<int>(s.fogMode) + 1 : 0;
+        pass_.settings = &s;
+        pass_.time = static_cast<float>(f.time);
+        ++passStamp_;
+        sceneKey_ = kNoProgram;
+    }
+
+    // The scene program for one kind of draw, made on first use, with the pass's uniforms.
+    Program& UseScene(int mode, bool textured, bool grain) {
+        gl::SceneVariant v;
+        v.mode = mode;
+        v.textured = textured;
+        v.grain = grain && mode == 0;
+        v.fog = pass_.fog;
+        const uint32_t key = v.Key();
+        ScenePrograms::iterator it = scenePrograms_.find(key);
+        if (it == scenePrograms_.end()) {
+            it = scenePrograms_.emplace(key, SceneProgram{}).first;
+            it->second.program.Create(gl::SceneProgramSource(gl::kSceneVertex, v).c_str(),
+                                      gl::SceneProgramSource(gl::kSceneFragment, v).c_str(), "scene");
+            it->second.program.Use();
+            it->second.program.Set("u_tex", 0);
+            sceneKey_ = kNoProgram;
+        }
+        SceneProgram& sp = it->second;
+        scene_ = &sp.program;
+        if (key != sceneKey_) {
+            sp.program.Use();
+            sceneKey_ = key;
+        }
+        if (sp.stamp != passStamp_) {
+            const RenderSettings& s = *pass_.settings;
+            Program& p = sp.program;
+            p.Set("u_viewProj", pass_.viewProj);
+            p.Set("u_camPos", pass_.camPos);
+            p.Set("u_lightDir", pass_.lightDir);
+            p.Set("u_lightColor", pass_.lightColor);
+            p.Set("u_ambient", pass_.ambient);
+            p.Set("u_fogDensity", s.fogDensity);
+            p.Set("u_fogStart", s.fogStart);
+            p.Set("u_fogEnd", s.fogEnd);
+            p.Set("u_fogColor", s.fogColor);
+            p.Set("u_fogColorTop", s.fogColorTop);
+            p.Set("u_caustics", s.caustics);
+            p.Set("u_surface", s.surfaceHeight);
+            p.Set("u_time", pass_.time);
+            sp.stamp = passStamp_;
+        }
+        return sp.program;
     }
 
     // A screen camera's viewport in the pixels of the (possibly smaller) scene buffer.
@@ -236,7 +293,7 @@ private:
         glDisable(GL_CULL_FACE);
         glCullFace(GL_BACK);
         cullOn_ = false;
-        SetFrameUniforms(f, cam);
+        BeginScenePass(f, cam);
         viewProj_ = cam.projection * cam.view;
         glBindSampler(0, repeatSampler_);
 
@@ -260,6 +317,13 @@ private:
         auto itemAt = [&](uint32_t k) -> const DrawItem& { return f.items[cam.items[k]]; };
         auto draw = [&](uint32_t k) {
             DrawItemNow(itemAt(k), k < cam.coarse.size() && cam.coarse[k] != 0, cam, f.coarsePatchShare);
+            // A software rasteriser turns vertices into binned triangles on this thread and shades
+            // them on its own threads only once the batch is flushed: handing it over every few
+            // thousand triangles lets both run at once (a fifth off the frame on two cores).
+            if (building_.triangles - flushedAt_ >= kFlushEveryTriangles) {
+                glFlush();
+                flushedAt_ = building_.triangles;
+            }
         };
         auto distance = [&](uint32_t k) { return glm::length(glm::vec3(itemAt(k).model[3]) - cam.position); };
         // Big things (the seabed) go last among the opaque ones: whatever stands on them hides
@@ -276,7 +340,7 @@ private:
             draw(k);
         if (cam.clearFlags == CameraClearFlags::Water) {
             DrawWater(f, cam);
-            SetFrameUniforms(f, cam);
+            sceneKey_ = kNoProgram;  // the water's program is in use now
         }
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -335,14 +399,15 @@ private:
         glDepthMask(GL_TRUE);
     }
 
+    // Picks the program for the material and `mode` and sets the material's uniforms on it.
     void SetMaterial(const Material& m, const std::shared_ptr<const UiImage>& tex, int mode) {
-        scene_.Set("u_mode", mode);
-        scene_.Set("u_color", m.color());
-        scene_.Set("u_emission", m.GetColor("_Emission", glm::vec4(0)));
-        scene_.Set("u_tiling", m.GetFloat("_Tiling", 1.0f));
-        scene_.Set("u_grain", m.GetFloat("_Grain", 0.0f));
-        GLuint t = tex ? TextureFor(*tex) : 0;
-        scene_.Set("u_hasTex", t != 0 ? 1 : 0);
+        const GLuint t = tex ? TextureFor(*tex) : 0;
+        const float grain = m.GetFloat("_Grain", 0.0f);
+        Program& p = UseScene(mode, t != 0, grain > 0.0f);
+        p.Set("u_color", m.color());
+        p.Set("u_emission", m.GetColor("_Emission", glm::vec4(0)));
+        p.Set("u_tiling", m.GetFloat("_Tiling", 1.0f));
+        p.Set("u_grain", grain);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, t);
     }
@@ -369,8 +434,8 @@ private:
         // The view and projection are left-handed, so outward faces wind clockwise on screen;
         // a mirroring transform turns them the other way.
         glFrontFace(glm::determinant(glm::mat3(it.model)) < 0.0f ? GL_CCW : GL_CW);
-        scene_.Set("u_model", it.model);
-        scene_.Set("u_normalMat", glm::mat3(glm::transpose(glm::inverse(it.model))));
+        scene_->Set("u_model", it.model);
+        scene_->Set("u_normalMat", glm::mat3(glm::transpose(glm::inverse(it.model))));
         glBindVertexArray(g.vao);
         if (g.chunks.empty()) {
             // A body drawn one-sided, then its fins from both sides.
@@ -461,11 +526,8 @@ private:
         if (verts.empty())
             return;
         SetCull(false);
-        scene_.Set("u_model", glm::mat4(1.0f));
-        scene_.Set("u_normalMat", glm::mat3(1.0f));
-        scene_.Set("u_hasTex", 0);
-        scene_.Set("u_emission", glm::vec4(0));
-        scene_.Set("u_tiling", 1.0f);
+        scene_->Set("u_model", glm::mat4(1.0f));
+        scene_->Set("u_normalMat", glm::mat3(1.0f));
         glBindVertexArray(streamVao_);
         glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(Vertex)), verts.data(),
@@ -697,7 +759,27 @@ private:
         }
     }
 
-    Program scene_, water_, effect_, ui_;
+    Program water_, effect_, ui_, upscale_;
+    struct SceneProgram {
+        Program program;
+        uint64_t stamp = 0;  // the pass whose uniforms it holds
+    };
+    using ScenePrograms = std::unordered_map<uint32_t, SceneProgram>;
+    ScenePrograms scenePrograms_;  // by SceneVariant::Key
+    static constexpr uint32_t kNoProgram = ~0U;
+    uint32_t sceneKey_ = kNoProgram;  // the scene program in use, if one is
+    Program* scene_ = nullptr;        // the scene program of the draw being made
+    struct PassUniforms {
+        glm::mat4 viewProj{1.0f};
+        glm::vec3 camPos{0.0f};
+        glm::vec3 lightDir{0, -1, 0};
+        glm::vec3 lightColor{0.0f};
+        glm::vec3 ambient{0.0f};
+        int fog = 0;
+        const RenderSettings* settings = nullptr;
+        float time = 0;
+    } pass_;
+    uint64_t passStamp_ = 0;
     GLuint emptyVao_ = 0, streamVao_ = 0, streamVbo_ = 0, uiVao_ = 0, uiVbo_ = 0;
     GLuint repeatSampler_ = 0, clampSampler_ = 0;
     Target screen_, scratch_;
@@ -707,6 +789,8 @@ private:
     std::unordered_map<uint64_t, GpuMesh> meshes_;
     std::unordered_map<uint32_t, GpuTexture> textures_;
     uint64_t frameCount_ = 0;
+    static constexpr uint64_t kFlushEveryTriangles = 2500;
+    uint64_t flushedAt_ = 0;    // building_.triangles at the last hand-over
     bool cullOn_ = false;       // GL_CULL_FACE as last set while drawing meshes
     glm::mat4 viewProj_{1.0f};  // of the camera being drawn
     struct PatchRun {           // a range of a split mesh's indices

@@ -4,7 +4,12 @@
 
 namespace engine::gl {
 
-inline constexpr const char* kSceneVertex = R"(#version 330 core
+// The scene programs are built per draw kind from one source (see SceneProgramSource): the
+// defines MODE (0 lit, 1 unlit, 2 additive, 3 night vision, 4 soft particle), TEXTURED, GRAIN
+// and FOG (0 none, 1 linear, 2 exponential, 3 exponential squared) leave out what a draw does
+// not use. A software rasteriser runs both sides of every branch on every pixel, so one program
+// with uniform switches paid for the texture, the three fog curves and the night look everywhere.
+inline constexpr const char* kSceneVertex = R"(
 layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec4 a_color;
@@ -17,10 +22,13 @@ out vec3 v_world;
 out vec3 v_normal;
 out vec4 v_color;
 out vec2 v_uv;
+#if MODE == 0
 out vec3 v_caustic;
+#endif
 void main() {
     vec4 w = u_model * vec4(a_pos, 1.0);
     v_world = w.xyz;
+#if MODE == 0
     // Phases of three wandering ripples of light from the waves above. They vary slowly over
     // a few units, so they are found per vertex; only the sharp bright lines are made per pixel.
     vec2 p = w.xz;
@@ -28,6 +36,7 @@ void main() {
     v_caustic = vec3(p.x * 0.9 + t * 0.8 + 1.7 * sin(p.y * 0.6 + t * 0.45),
                      p.y * 0.8 - t * 0.7 + 1.7 * sin(p.x * 0.7 - t * 0.35),
                      (p.x + p.y) * 0.55 + t * 0.5 + 1.3 * sin(p.x * 0.3 - p.y * 0.4));
+#endif
     v_normal = u_normalMat * a_normal;
     v_color = a_color;
     v_uv = a_uv;
@@ -49,39 +58,41 @@ void main() {
     "    return fract((p3.x + p3.y) * p3.z);\n"               \
     "}\n"
 
-inline constexpr const char* kSceneFragment = "#version 330 core\n" REEF_WATER_GLSL R"(
+inline constexpr const char* kSceneFragment = REEF_WATER_GLSL R"(
 in vec3 v_world;
 in vec3 v_normal;
 in vec4 v_color;
 in vec2 v_uv;
+#if MODE == 0
 in vec3 v_caustic;
-uniform int u_mode;        // 0 lit, 1 unlit, 2 additive, 3 night vision, 4 soft particle
+#endif
 uniform vec4 u_color;
 uniform vec4 u_emission;
 uniform sampler2D u_tex;
-uniform int u_hasTex;
 uniform float u_tiling;
 uniform float u_grain;
 uniform vec3 u_camPos;
 uniform vec3 u_lightDir;
 uniform vec3 u_lightColor;
 uniform vec3 u_ambient;
-uniform int u_fogOn;
-uniform int u_fogMode;
 uniform float u_fogDensity;
 uniform float u_fogStart;
 uniform float u_fogEnd;
 uniform float u_caustics;
 uniform float u_surface;
-uniform float u_time;
 out vec4 o_color;
 
 float fogFactor(float d) {
-    if (u_fogOn == 0) return 0.0;
-    if (u_fogMode == 0) return clamp((d - u_fogStart) / max(u_fogEnd - u_fogStart, 1e-4), 0.0, 1.0);
-    if (u_fogMode == 1) return 1.0 - exp(-u_fogDensity * d);
+#if FOG == 1
+    return clamp((d - u_fogStart) / max(u_fogEnd - u_fogStart, 1e-4), 0.0, 1.0);
+#elif FOG == 2
+    return 1.0 - exp(-u_fogDensity * d);
+#elif FOG == 3
     float k = u_fogDensity * d;
     return 1.0 - exp(-k * k);
+#else
+    return 0.0;
+#endif
 }
 
 // Bright wandering lines, as sunlight focused by the waves above.
@@ -94,48 +105,51 @@ float caustic(vec3 phase) {
 
 void main() {
     vec4 base = u_color * v_color;
-    if (u_hasTex != 0) base *= texture(u_tex, v_uv * u_tiling);
+#if TEXTURED
+    base *= texture(u_tex, v_uv * u_tiling);
+#endif
     vec3 toCam = u_camPos - v_world;
     float dist = max(length(toCam), 1e-4);
     vec3 V = toCam / dist;
-    if (u_mode == 4) {
-        float r = length(v_uv - vec2(0.5)) * 2.0;
-        base.a *= 1.0 - smoothstep(0.3, 1.0, r);
-    }
+#if MODE == 4
+    float r = length(v_uv - vec2(0.5)) * 2.0;
+    base.a *= 1.0 - smoothstep(0.3, 1.0, r);
+#endif
+#if MODE == 0 || MODE == 3
     vec3 N = normalize(v_normal);
     if (dot(N, V) < 0.0) N = -N;  // two-sided: fins and leaves are single sheets
+#endif
+#if MODE == 3
+    float rim = pow(1.0 - max(dot(N, V), 0.0), 2.0);
+    o_color = vec4(vec3(0.25, 1.0, 0.35) * (0.35 + 1.4 * rim) + base.rgb * 0.15, 1.0);
+#else
     vec3 col;
-    if (u_mode == 3) {
-        float rim = pow(1.0 - max(dot(N, V), 0.0), 2.0);
-        col = vec3(0.25, 1.0, 0.35) * (0.35 + 1.4 * rim) + base.rgb * 0.15;
-        o_color = vec4(col, 1.0);
-        return;
-    }
-    if (u_mode == 0) {
-        float depthLight = clamp(1.0 - (u_surface - v_world.y) * 0.012, 0.4, 1.0);
-        float ndl = max(dot(N, -u_lightDir), 0.0);
-        float up = clamp(N.y, 0.0, 1.0);
-        // Only surfaces facing up catch the ripples; the rest skip the sines.
-        float ca = up > 0.05 && u_caustics > 0.0 ? caustic(v_caustic) * u_caustics * up * up * depthLight : 0.0;
-        float sky = 0.75 + 0.25 * N.y;  // water above is brighter than the sand below
-        vec3 light = u_ambient * sky + u_lightColor * (ndl * depthLight + ca);
-        if (u_grain > 0.0) {
-            float g = hash12(floor(v_world.xz * 60.0)) - 0.5;
-            base.rgb *= 1.0 + g * u_grain;
-        }
-        float rimBase = 1.0 - max(dot(N, V), 0.0);
-        float rim = rimBase * rimBase * rimBase * 0.35;
-        col = base.rgb * light + rim * waterColor(-V) + u_emission.rgb;
-    } else {
-        col = base.rgb + u_emission.rgb;
-    }
+#if MODE == 0
+    float depthLight = clamp(1.0 - (u_surface - v_world.y) * 0.012, 0.4, 1.0);
+    float ndl = max(dot(N, -u_lightDir), 0.0);
+    float up = clamp(N.y, 0.0, 1.0);
+    // Only surfaces facing up catch the ripples.
+    float ca = up > 0.05 && u_caustics > 0.0 ? caustic(v_caustic) * u_caustics * up * up * depthLight : 0.0;
+    float sky = 0.75 + 0.25 * N.y;  // water above is brighter than the sand below
+    vec3 light = u_ambient * sky + u_lightColor * (ndl * depthLight + ca);
+#if GRAIN
+    float g = hash12(floor(v_world.xz * 60.0)) - 0.5;
+    base.rgb *= 1.0 + g * u_grain;
+#endif
+    float rimBase = 1.0 - max(dot(N, V), 0.0);
+    float rim = rimBase * rimBase * rimBase * 0.35;
+    col = base.rgb * light + rim * waterColor(-V) + u_emission.rgb;
+#else
+    col = base.rgb + u_emission.rgb;
+#endif
     float f = fogFactor(dist);
-    if (u_mode == 2 || u_mode == 4) {
-        col *= 1.0 - f;  // glows fade out in the murk instead of turning blue
-    } else {
-        col = mix(col, waterColor(-V), f);
-    }
+#if MODE == 2 || MODE == 4
+    col *= 1.0 - f;  // glows fade out in the murk instead of turning blue
+#else
+    col = mix(col, waterColor(-V), f);
+#endif
     o_color = vec4(col, base.a);
+#endif
 }
 )";
 
@@ -145,6 +159,17 @@ void main() {
     vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
     v_uv = p;
     gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// The smaller 3D view scaled up onto the screen. A plain textured triangle: the rasteriser's
+// framebuffer blit with linear filtering costs half as much again.
+inline constexpr const char* kCopyFragment = R"(#version 330 core
+in vec2 v_uv;
+uniform sampler2D u_src;
+out vec4 o_color;
+void main() {
+    o_color = texture(u_src, v_uv);
 }
 )";
 

@@ -15,6 +15,7 @@
 #include "engine/io/Resources.h"
 #include "engine/platform/WindowDriver.h"
 #include "engine/render/Billboard.h"
+#include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/NightVisionEffect.h"
 #include "engine/render/Renderer.h"
@@ -184,6 +185,105 @@ TEST_F(PixelTest, SceneRegionsAndInterfaceOnTopHaveTheirColours) {
                "half-transparent quad blends over the fog");
     ExpectNear(At(160, 90), {255, 255, 255}, 1, "interface quad covers the cube");
     ExpectNear(At(30, 30), {255, 255, 0}, 1, "render texture shown through an interface quad");
+}
+
+// Each kind of draw has a program of its own for the fog curve in use: every one of them must build,
+// read its texture when it has one, and follow the fog setting as it changes from frame to frame.
+TEST_F(PixelTest, EveryKindOfDrawIsShadedUnderEachFogSetting) {
+    renderer_->SetSceneScale(1.0f);
+    for (MeshRenderer* r : world_.FindObjectsOfType<MeshRenderer>())
+        r->SetEnabled(false);
+    world_.Find("Trajectory")->SetActive(false);
+    Camera* cam = world_.Find("Camera")->GetComponent<Camera>();
+    struct Kind {
+        const char* name;
+        ShaderKind shader;
+        glm::vec4 color;
+        const char* texture;
+        float grain;
+    };
+    const Kind kinds[] = {
+        {"lit", ShaderKind::Lit, {1, 1, 1, 1}, nullptr, 0.0f},
+        {"lit with grain", ShaderKind::Lit, {1, 1, 1, 1}, nullptr, 0.3f},
+        {"unlit", ShaderKind::Unlit, {1, 0, 0, 1}, nullptr, 0.0f},
+        {"unlit textured",
+         ShaderKind::Unlit,
+         {1, 1, 1, 1},
+         REEF_TEST_FIXTURES "/render/Textures/green.png",
+         0.0f},
+        {"additive", ShaderKind::Additive, {0, 0, 1, 1}, nullptr, 0.0f},
+        {"night vision", ShaderKind::NightVision, {1, 1, 1, 1}, nullptr, 0.0f},
+    };
+    std::vector<glm::ivec2> at;
+    for (size_t i = 0; i < std::size(kinds); ++i) {
+        GameObject* cube = world_.CreateGameObject(kinds[i].name);
+        const glm::vec3 place{-3.0f + 1.2f * static_cast<float>(i), 0.0f, 4.0f};
+        cube->transform()->SetPosition(place);
+        cube->transform()->SetLocalScale(glm::vec3(0.6f));
+        cube->AddComponent<MeshFilter>()->SetMesh("Cube");
+        Material& m = cube->AddComponent<MeshRenderer>()->material();
+        m.shader = kinds[i].shader;
+        m.SetMainColor(kinds[i].color);
+        if (kinds[i].texture != nullptr)
+            m.SetTexture("_MainTex", kinds[i].texture);
+        if (kinds[i].grain > 0)
+            m.SetFloat("_Grain", kinds[i].grain);
+        const glm::vec3 p = cam->WorldToScreenPoint(place);
+        at.emplace_back(static_cast<int>(p.x), static_cast<int>(p.y));
+    }
+    GameObject* spark = world_.CreateGameObject("spark");
+    spark->AddComponent<Spark>()->at = {0.0f, 1.4f, 4.0f};
+    const glm::vec3 sparkPoint = cam->WorldToScreenPoint({0.0f, 1.4f, 4.0f});
+
+    struct FogCase {
+        const char* name;
+        bool fog;
+        FogMode mode;
+        float density;
+        float end;
+        bool murky;  // everything 3.7 units away is all fog
+    };
+    const FogCase cases[] = {
+        {"no fog", false, FogMode::ExponentialSquared, 0.05f, 120.0f, false},
+        {"linear, ending at 1", true, FogMode::Linear, 0.05f, 1.0f, true},
+        {"exponential, dense", true, FogMode::Exponential, 4.0f, 120.0f, true},
+        {"exponential squared, dense", true, FogMode::ExponentialSquared, 4.0f, 120.0f, true},
+        {"no fog again", false, FogMode::Linear, 0.05f, 120.0f, false},
+    };
+    for (const FogCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        RenderSettings& s = renderer_->settings();
+        s.fog = c.fog;
+        s.fogMode = c.mode;
+        s.fogDensity = c.density;
+        s.fogStart = 0.0f;
+        s.fogEnd = c.end;
+        LogCapture capture;
+        Render();
+        EXPECT_EQ(capture.Count(LogLevel::Error), 0) << "a scene program failed to build";
+        auto pixel = [&](size_t i) { return At(at[i].x, at[i].y); };
+        if (c.murky) {
+            for (size_t i : {0U, 1U, 2U, 3U})
+                ExpectNear(pixel(i), kFog, 3, kinds[i].name);
+            ExpectNear(pixel(4), {0, 0, 0}, 3, "an additive glow fades into the murk");
+            Rgb glow = At(static_cast<int>(sparkPoint.x), static_cast<int>(sparkPoint.y));
+            EXPECT_LT(glow.r, 10) << "the sprite fades too";
+        } else {
+            for (size_t i : {0U, 1U}) {
+                Rgb lit = pixel(i);
+                EXPECT_GT(lit.r + lit.g + lit.b, 150) << kinds[i].name << " is lit";
+                EXPECT_FALSE(std::abs(lit.r - kFog.r) < 8 && std::abs(lit.b - kFog.b) < 8) << kinds[i].name;
+            }
+            ExpectNear(pixel(2), {255, 0, 0}, 2, "unlit: its own colour");
+            ExpectNear(pixel(3), {0, 255, 0}, 2, "the texture's colour times white");
+            ExpectNear(pixel(4), {0, 0, 255}, 2, "additive over the black background");
+            Rgb glow = At(static_cast<int>(sparkPoint.x), static_cast<int>(sparkPoint.y));
+            EXPECT_GT(glow.r, 200) << "the sprite";
+        }
+        Rgb night = pixel(5);
+        EXPECT_GT(night.g, night.r + 60) << "night vision is green in any water";
+        EXPECT_GT(night.g, night.b + 60) << "night vision is green in any water";
+    }
 }
 
 // The backend draws what the renderer chose: a far fish from its coarse mesh, still on screen.
