@@ -79,7 +79,7 @@ Mesh Revolve(const std::function<float(float)>& radius, float z0, float z1, floa
 }
 
 Mesh Tube(const std::vector<glm::vec3>& fullPath, const std::function<float(float)>& radius, int segments,
-          glm::vec4 color) {
+          glm::vec4 color, TubeEnd end) {
     Mesh m;
     m.name = "Tube";
     if (fullPath.size() < 2) {
@@ -128,6 +128,21 @@ Mesh Tube(const std::vector<glm::vec3>& fullPath, const std::function<float(floa
             uint32_t b = a + row;
             // Wound outwards like a revolved body, so a tube can be part of a one-sided body.
             m.indices.insert(m.indices.end(), {a, a + 1, b, a + 1, b + 1, b});
+        }
+    }
+    if (end == TubeEnd::Capped) {
+        // The last ring again with the disc's own normal, round a centre point.
+        const glm::vec3 along = glm::normalize(path.back() - path[path.size() - 2]);
+        const auto lastRing = static_cast<uint32_t>(path.size() - 1) * row;
+        const auto centre = static_cast<uint32_t>(m.vertices.size());
+        m.vertices.push_back({path.back(), along, color, {0.5f, 1.0f}});
+        for (uint32_t j = 0; j <= static_cast<uint32_t>(segments); ++j) {
+            Vertex v = m.vertices[lastRing + j];
+            v.normal = along;
+            m.vertices.push_back(v);
+        }
+        for (uint32_t j = 0; j < static_cast<uint32_t>(segments); ++j) {
+            m.indices.insert(m.indices.end(), {centre, centre + 1 + j, centre + 2 + j});
         }
     }
     return m;

@@ -33,10 +33,13 @@ int Detailed(int full, int minimum);
 Mesh Revolve(const std::function<float(float)>& radius, float z0, float z1, float width, float height,
              int segments, int rings, const std::function<glm::vec4(float, float)>& color);
 
+// Whether a tube's far end is left open or closed with a flat disc facing along the path.
+enum class TubeEnd { Open, Capped };
+
 // A tube of the given radius through `path` points (round, `segments` sides). At a lower detail it
 // has fewer sides and skips path points, keeping both ends.
 Mesh Tube(const std::vector<glm::vec3>& path, const std::function<float(float)>& radius, int segments,
-          glm::vec4 color);
+          glm::vec4 color, TubeEnd end = TubeEnd::Open);
 
 // Recomputes smooth normals from the faces.
 void SmoothNormals(Mesh& mesh);

@@ -179,10 +179,12 @@ MeshPtr Coral(uint32_t seed) {
                                                                        float radius, int depth) {
         float len = radius * 7.0f;
         glm::vec3 to = from + dir * len;
+        // Where children fork off, the end of the branch would show its hollow inside between them.
         b.Append(detail::Tube(
             {from, (from + to) * 0.5f + glm::vec3(0.01f), to},
             [&](float t) { return radius * (1 - 0.25f * t); }, 6,
-            Shade(colour, 0.8f + 0.07f * static_cast<float>(depth))));
+            Shade(colour, 0.8f + 0.07f * static_cast<float>(depth)),
+            depth >= 3 ? detail::TubeEnd::Open : detail::TubeEnd::Capped));
         if (depth >= 3) {
             b.Append(*tip, glm::scale(glm::translate(glm::mat4(1), to), glm::vec3(radius * 2.2f)),
                      Shade(colour, 1.1f));
@@ -196,6 +198,9 @@ MeshPtr Coral(uint32_t seed) {
         }
     };
     branch({0, 0, 0}, {0, 1, 0}, 0.07f, 0);
+    // Closed where it can be seen: each branch starts inside its parent and ends capped or in a
+    // tip, and the trunk stands in the sand, so the faces turned away never show.
+    b.mesh().cullBackFaces = true;
     return b.Finish();
 }
 
