@@ -241,11 +241,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     bool stageStarted = false;
+    const std::string startScene = !opt.scene.empty() ? opt.scene : reef::HomeSceneName(settings);
 #if REEF_HAVE_AUTOPLAY
     if (opt.autoplay > 0) {
         // The bot starts every stage from the menu, as a player does.
-        reef::autoplay::AutoplayRunner runner(
-            world, driver, !opt.scene.empty() ? opt.scene : settings.GetString("startScene", "Menu"));
+        reef::autoplay::AutoplayRunner runner(world, driver, startScene);
         runner.Play(opt.autoplay, opt.stage > 0 ? opt.stage : 1, stdout);
         return 0;
     }
@@ -262,8 +262,6 @@ int main(int argc, char** argv) {
     }
 #endif
     if (!stageStarted) {
-        const std::string startScene =
-            !opt.scene.empty() ? opt.scene : settings.GetString("startScene", "Menu");
         if (!world.scenes().LoadSceneNow(startScene)) {
             return 1;
         }

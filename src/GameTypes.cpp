@@ -66,6 +66,11 @@ void RegisterGameTypes(engine::ComponentRegistry& registry) {
     registry.Add<StarCollectionMove>("StarCollectionMove");
 }
 
+std::string HomeSceneName(const engine::Settings& settings) {
+    std::string home = settings.GetString("startScene", "Menu");
+    return home.empty() ? "Menu" : home;
+}
+
 void InstallGameHooks() {
     SaveSoundSettings::Install();
     WeaponAdUnlock::Install();

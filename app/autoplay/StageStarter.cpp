@@ -11,7 +11,7 @@
 #include "engine/core/Serializer.h"
 #include "engine/core/Transform.h"
 #include "engine/io/Environment.h"
-#include "engine/ui/ListView.h"
+#include "src/GameTypes.h"
 #include "src/data/MyData.h"
 #include "src/data/WeaponType.h"
 #include "src/game/GameManager.h"
@@ -52,15 +52,8 @@ engine::Routine SettleAtHome(engine::World* world, std::string home, int stage,
         // The menu picked its stage from the save while it woke; the stage
         // scene it asked for loads at the end of this frame, so it is still
         // time to ask for the played one instead.
-        GameManager::SetCarriedLevel(stage);
-        if (const MySceneData* row = StagePanel::StageRow(stage)) {
-            stages->scendDataHid = *row;
-            world->scenes().LoadScene(StagePanel::SceneName(*row));
-        }
-        if (engine::ListView* list = stages->listView2.get()) {
-            list->MovePanelToItemIndex(stage, StagePanel::kSnapOffset);
-            list->FinishSnapImmediately();
-        }
+        stages->ShowStageBehind(stage);
+        stages->SnapListTo(stage);
         stages->onloadend();
     }
     GameManager* gm = nullptr;
@@ -115,10 +108,7 @@ private:
         leaving_ = true;
         engine::World& w = world();
         const int stage = StagePanel::NowLevel();
-        std::string home = w.Service<engine::Environment>().settings.GetString("startScene", "Menu");
-        if (home.empty()) {
-            home = "Menu";
-        }
+        std::string home = HomeSceneName(w.Service<engine::Environment>().settings);
         engine::log::Info("stage {} over: back to the home screen (\"{}\")", stage, home);
         // Not owned by this component: it lives on after the canvas is gone.
         w.routines().Start(Leave(&w, gameObject(), home, stage, std::move(covered), std::move(uncovering)));

@@ -152,14 +152,24 @@ void StagePanel::Awake() {
         engine::log::Error("StagePanel: 没有关卡列表 listView2");
     }
 
-    const int level = SaveData::Instance().CompleteLevel + 1;
+    // At the end of this frame: the menu scene is still being built now.
+    ShowStageBehind(SaveData::Instance().CompleteLevel + 1);
+    UIBase::Awake();
+}
+
+void StagePanel::ShowStageBehind(int level) {
     SetLevel(level);
     if (const MySceneData* row = StageRow(level)) {
         scendDataHid = *row;
-        // At the end of this frame: the menu scene is still being built now.
         world().scenes().LoadScene(SceneName(*row));
     }
-    UIBase::Awake();
+}
+
+void StagePanel::SnapListTo(int level) {
+    if (engine::ListView* list = listView2.get()) {
+        list->MovePanelToItemIndex(level, kSnapOffset);
+        list->FinishSnapImmediately();
+    }
 }
 
 void StagePanel::Start() {
@@ -180,9 +190,8 @@ void StagePanel::OnEnable() {
             }
         });
     }
+    SnapListTo(NowLevel());
     if (engine::ListView* list = listView2.get()) {
-        list->MovePanelToItemIndex(NowLevel(), kSnapOffset);
-        list->FinishSnapImmediately();
         engine::Ref<StagePanel> self(this);
         list->onBeginDrag.AddListener([self] {
             if (self.alive()) {

@@ -84,6 +84,11 @@ public:
     void RefreshLevelList(int levelid);
     // Rewrites the chapter caption, sea name and chapter progress.
     void onloadend();
+    // Makes `level` the current stage and loads its scene behind the menu at the end of this
+    // frame, as the menu does when it opens (no row: the stage is set, nothing loads).
+    void ShowStageBehind(int level);
+    // Puts the stage list on `level` at once, without the snap's glide.
+    void SnapListTo(int level);
     void ShowWeaponModelByIndex(int index);
 
     void btn_PlayClick();
