@@ -76,6 +76,33 @@ void MeshBuilder::AddFlatTriangle(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::ve
 }
 
 MeshPtr MeshBuilder::Finish() {
+    // Faces with two corners on one point (a sphere's poles, a body's pointed ends) never cover
+    // a pixel, but a software rasteriser still transforms and sets up each of them.
+    constexpr float kSamePoint = 1e-12f;  // squared distance
+    auto same = [&](uint32_t a, uint32_t b) {
+        const glm::vec3 d = mesh_.vertices[a].position - mesh_.vertices[b].position;
+        return glm::dot(d, d) <= kSamePoint;
+    };
+    std::vector<uint32_t>& idx = mesh_.indices;
+    size_t kept = 0;
+    uint32_t closedKept = 0;
+    for (size_t i = 0; i + 2 < idx.size(); i += 3) {
+        const uint32_t a = idx[i];
+        const uint32_t b = idx[i + 1];
+        const uint32_t c = idx[i + 2];
+        if (same(a, b) || same(b, c) || same(c, a)) {
+            continue;
+        }
+        idx[kept] = a;
+        idx[kept + 1] = b;
+        idx[kept + 2] = c;
+        kept += 3;
+        if (i < mesh_.closedIndexCount) {
+            closedKept += 3;
+        }
+    }
+    idx.resize(kept);
+    mesh_.closedIndexCount = closedKept;
     return std::make_shared<const Mesh>(std::move(mesh_));
 }
 

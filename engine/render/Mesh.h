@@ -77,6 +77,7 @@ public:
     // Everything added so far is closed and winds outward (see Mesh::closedIndexCount).
     void EndClosedPart() { mesh_.closedIndexCount = static_cast<uint32_t>(mesh_.indices.size()); }
     Mesh& mesh() { return mesh_; }
+    // The mesh, without faces that have two corners on one point.
     MeshPtr Finish();
 
 private:

@@ -37,11 +37,12 @@ TEST(Meshes, PrimitiveCountsAndBounds) {
         glm::vec3 size;
     } cases[] = {
         {"Cube", meshes::Cube(), 24, 12, {1, 1, 1}},
-        {"Sphere", meshes::Sphere(24, 16), 25 * 17, 24 * 16 * 2, {1, 1, 1}},
+        // The rings at the poles close in one triangle per side, not two.
+        {"Sphere", meshes::Sphere(24, 16), 25 * 17, 24 * 16 * 2 - 2 * 24, {1, 1, 1}},
         {"Plane", meshes::Plane(10), 121, 200, {10, 0, 10}},
         {"Quad", meshes::Quad(), 4, 2, {1, 1, 0}},
         {"Cylinder", meshes::Cylinder(24), 2 * 25 + 2 * 26, 24 * 2 + 2 * 24, {1, 2, 1}},
-        {"Capsule", meshes::Capsule(24, 8), 2 * 9 * 25, 17 * 24 * 2, {1, 2, 1}},
+        {"Capsule", meshes::Capsule(24, 8), 2 * 9 * 25, 17 * 24 * 2 - 2 * 24, {1, 2, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -53,6 +54,44 @@ TEST(Meshes, PrimitiveCountsAndBounds) {
             EXPECT_NEAR(size[k], c.size[k], 1e-4f) << "axis " << k;
         }
         EXPECT_NEAR(glm::length(c.mesh->bounds().center()), 0.0f, 1e-4f) << "centred on the origin";
+    }
+}
+
+// Faces with two corners on one point never show: they are left out, and the closed part of the
+// mesh still ends where its last kept face does.
+TEST(Meshes, FacesWithTwoCornersOnOnePointAreLeftOut) {
+    MeshBuilder b("test");
+    const glm::vec3 corners[] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    for (const glm::vec3& p : corners)
+        b.AddVertex({p, {0, 1, 0}, glm::vec4(1), {0, 0}});
+    const uint32_t pole = b.AddVertex({{0, 0, 0}, {0, 1, 0}, glm::vec4(1), {1, 1}});  // on corner 0
+    b.AddTriangle(0, 1, 2);
+    b.AddTriangle(pole, 0, 3);  // closed part, degenerate
+    b.AddTriangle(1, 2, 3);
+    b.EndClosedPart();
+    b.AddTriangle(3, 1, 1);  // open part, degenerate
+    b.AddTriangle(0, 2, 3);
+    MeshPtr m = b.Finish();
+    EXPECT_EQ(m->indices, (std::vector<uint32_t>{0, 1, 2, 1, 2, 3, 0, 2, 3}));
+    EXPECT_EQ(m->closedIndexCount, 6U);
+}
+
+// Every library mesh, full and coarse, comes without such faces.
+TEST(Meshes, LibraryMeshesHaveNoFacesWithTwoCornersOnOnePoint) {
+    for (const std::string& name : MeshLibrary::Names()) {
+        MeshPtr full = MeshLibrary::Instance().Get(name);
+        for (MeshPtr m : {full, full ? full->coarse : nullptr}) {
+            if (!m)
+                continue;
+            size_t degenerate = 0;
+            for (size_t i = 0; i + 2 < m->indices.size(); i += 3) {
+                const glm::vec3& a = m->vertices[m->indices[i]].position;
+                const glm::vec3& b = m->vertices[m->indices[i + 1]].position;
+                const glm::vec3& c = m->vertices[m->indices[i + 2]].position;
+                degenerate += (a == b || b == c || c == a) ? 1 : 0;
+            }
+            EXPECT_EQ(degenerate, 0U) << name << (m == full ? "" : " (coarse)");
+        }
     }
 }
 
