@@ -24,6 +24,8 @@ public:
     // scene (a headless battle with a thousand creatures would spend most of its frame on it).
     virtual bool wantsFrames() const { return true; }
     // The last frame's screen, RGBA rows from the top; false when the backend keeps no pixels.
+    // Until the next frame: the GL backend composes the picture again from its scene buffer and
+    // the interface list it was handed, which must still hold that frame's quads.
     virtual bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) = 0;
     // Blocks until the GPU has finished the frames handed to it (benchmarks time whole frames this way).
     virtual void WaitIdle() {}

@@ -1,6 +1,6 @@
-// The OpenGL 3.3 core backend: every camera into its target (the screen
-// buffer or a render texture), effects, lines and billboards, then the
-// interface quads, then the screen buffer onto the window.
+// The OpenGL 3.3 core backend: every camera into its target (the scene
+// buffer or a render texture), effects, lines and billboards, then the scene
+// buffer scaled up into the window and the interface quads over it.
 #include <algorithm>
 #include <map>
 #include <unordered_map>
@@ -97,20 +97,13 @@ public:
         ++frameCount_;
         building_ = {};
         flushedAt_ = 0;
-        screen_.Resize(frame.screen);
         // Shading every pixel of the 3D view is most of a frame's cost on a software rasteriser;
         // the view is drawn smaller and scaled up smoothly, the interface stays sharp on top.
-        glm::ivec2 sceneSize = glm::max(
+        const glm::ivec2 sceneSize = glm::max(
             glm::ivec2(glm::round(glm::vec2(frame.screen) * std::clamp(frame.sceneScale, 0.25f, 1.0f))),
             glm::ivec2(1));
-        const bool scaled = sceneSize != frame.screen;
-        if (scaled) {
-            sceneBuffer_.Resize(sceneSize);
-        } else {
-            sceneBuffer_.Destroy();
-        }
-        sceneTarget_ = scaled ? &sceneBuffer_ : &screen_;
-        glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget_->fbo);
+        sceneBuffer_.Resize(sceneSize);
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneBuffer_.fbo);
         glViewport(0, 0, sceneSize.x, sceneSize.y);
         glDisable(GL_SCISSOR_TEST);
         glClearColor(0, 0, 0, 1);
@@ -120,18 +113,11 @@ public:
         for (const CameraView& cam : frame.cameras) {
             DrawCamera(frame, cam);
         }
-        if (scaled) {
-            Upscale(frame.screen);
-        }
-        if (frame.ui != nullptr) {
-            DrawUi(frame, *frame.ui);
-        }
-        // Onto the window; the driver swaps.
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, screen_.fbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, frame.screen.x, frame.screen.y, 0, 0, frame.screen.x, frame.screen.y,
-                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        // Straight into the window, which the driver swaps; a screenshot composes the same
+        // picture again into a buffer of its own (ReadPixels).
+        lastScreen_ = frame.screen;
+        lastUi_ = frame.ui;
+        Compose(0, frame.screen, frame.ui);
         if (frameCount_ % 300 == 0) {
             SweepMeshes();
         }
@@ -141,8 +127,10 @@ public:
     RenderStats lastFrameStats() const override { return stats_; }
 
     bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) override {
-        if (screen_.fbo == 0)
+        if (sceneBuffer_.fbo == 0 || lastScreen_.x <= 0 || lastScreen_.y <= 0)
             return false;
+        screen_.Resize(lastScreen_);
+        Compose(screen_.fbo, lastScreen_, lastUi_);
         width = screen_.size.x;
         height = screen_.size.y;
         std::vector<uint8_t> raw(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
@@ -163,9 +151,27 @@ public:
     void WaitIdle() override { glFinish(); }
 
 private:
-    // The scene buffer smoothly onto the whole screen buffer, replacing what was there.
-    void Upscale(glm::ivec2 screen) {
-        glBindFramebuffer(GL_FRAMEBUFFER, screen_.fbo);
+    // The frame's picture in `fbo` (0: the window): the 3D view copied or scaled up to the whole
+    // screen, the interface over it.
+    void Compose(GLuint fbo, glm::ivec2 screen, const UiDrawList* ui) {
+        if (sceneBuffer_.size == screen) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneBuffer_.fbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo);
+            glDisable(GL_SCISSOR_TEST);
+            glBlitFramebuffer(0, 0, screen.x, screen.y, 0, 0, screen.x, screen.y, GL_COLOR_BUFFER_BIT,
+                              GL_NEAREST);
+        } else {
+            Upscale(fbo, screen);
+        }
+        if (ui != nullptr) {
+            DrawUi(fbo, screen, *ui);
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+
+    // The scene buffer smoothly onto the whole of `fbo`, replacing what was there.
+    void Upscale(GLuint fbo, glm::ivec2 screen) {
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
         glViewport(0, 0, screen.x, screen.y);
         glDisable(GL_SCISSOR_TEST);
         glDisable(GL_DEPTH_TEST);
@@ -183,7 +189,7 @@ private:
 
     Target& TargetFor(const CameraView& cam) {
         if (cam.target == 0)
-            return *sceneTarget_;
+            return sceneBuffer_;
         Target& t = renderTargets_[cam.target];
         if (t.fbo == 0 || t.size != cam.targetSize) {
             t.Resize(cam.targetSize);
@@ -613,7 +619,7 @@ private:
 
     // One upload of every quad, then one draw per run of quads that share a texture and a clip.
     // Plain-colour quads say so in their vertices, so they join whatever run they fall in.
-    void DrawUi(const FrameData& f, const UiDrawList& list) {
+    void DrawUi(GLuint fbo, glm::ivec2 screen, const UiDrawList& list) {
         if (list.quads.empty())
             return;
         using Run = UiRun;
@@ -650,13 +656,13 @@ private:
                 uiVerts_.push_back(c[i]);
         }
 
-        glBindFramebuffer(GL_FRAMEBUFFER, screen_.fbo);
-        glViewport(0, 0, f.screen.x, f.screen.y);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glViewport(0, 0, screen.x, screen.y);
         glDisable(GL_DEPTH_TEST);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         ui_.Use();
-        ui_.Set("u_screen", glm::vec2(f.screen));
+        ui_.Set("u_screen", glm::vec2(screen));
         ui_.Set("u_tex", 0);
         glBindSampler(0, clampSampler_);
         glBindVertexArray(uiVao_);
@@ -782,9 +788,11 @@ private:
     uint64_t passStamp_ = 0;
     GLuint emptyVao_ = 0, streamVao_ = 0, streamVbo_ = 0, uiVao_ = 0, uiVbo_ = 0;
     GLuint repeatSampler_ = 0, clampSampler_ = 0;
-    Target screen_, scratch_;
-    Target sceneBuffer_;              // the 3D view when it is shaded smaller than the screen
-    Target* sceneTarget_ = &screen_;  // where screen cameras draw this frame
+    Target screen_;  // a screenshot's picture, made when one is asked for
+    Target scratch_;
+    Target sceneBuffer_;                  // the 3D view of the screen cameras, at the scene scale
+    glm::ivec2 lastScreen_{0};            // the last frame's screen size and interface,
+    const UiDrawList* lastUi_ = nullptr;  // for ReadPixels
     std::unordered_map<uint32_t, Target> renderTargets_;
     std::unordered_map<uint64_t, GpuMesh> meshes_;
     std::unordered_map<uint32_t, GpuTexture> textures_;
