@@ -2,11 +2,14 @@
 // colours of known regions. Offscreen Mesa images are deterministic, so the
 // tolerances only absorb rounding.
 #include <dlfcn.h>
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "engine/core/ActiveSet.h"
 #include "engine/core/GameObject.h"
@@ -284,6 +287,35 @@ TEST_F(PixelTest, EveryKindOfDrawIsShadedUnderEachFogSetting) {
         EXPECT_GT(night.g, night.r + 60) << "night vision is green in any water";
         EXPECT_GT(night.g, night.b + 60) << "night vision is green in any water";
     }
+}
+
+// The picture goes straight into the window; a screenshot composes it again. Both must agree,
+// or players would see something other than what the screenshots and these tests check.
+TEST_F(PixelTest, TheWindowShowsThePictureAScreenshotRecords) {
+    if (std::string(std::getenv("SDL_VIDEODRIVER")) != "offscreen") {
+        GTEST_SKIP() << "a window's pixels can be read back after the swap only offscreen";
+    }
+    renderer_->SetSceneScale(0.75f);  // the scaled-up view, as the game draws it
+    UiDrawList& ui = renderer_->uiDrawList();
+    ui.quads.push_back(Quad({240, 120}, {300, 170}, {0, 1, 0, 1}));
+    ui.quads.push_back(Quad({20, 120}, {80, 170}, {0, 0, 1, 0.5f}));
+    Render();
+    std::vector<uint8_t> window(pixels_.size());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, window.data());
+    int worst = 0;
+    for (int y = 0; y < height_; ++y) {
+        for (int x = 0; x < width_; ++x) {
+            const Rgb shot = At(x, y);
+            const uint8_t* w =
+                &window[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
+            worst =
+                std::max({worst, std::abs(shot.r - w[0]), std::abs(shot.g - w[1]), std::abs(shot.b - w[2])});
+        }
+    }
+    EXPECT_LE(worst, 1) << "largest difference of a channel between the window and the screenshot";
+    ExpectNear(At(270, 145), {0, 255, 0}, 1, "the interface is in the screenshot");
 }
 
 // The backend draws what the renderer chose: a far fish from its coarse mesh, still on screen.
