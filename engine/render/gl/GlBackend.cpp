@@ -13,6 +13,7 @@
 #include "engine/render/RenderMath.h"
 #include "engine/render/gl/GlResources.h"
 #include "engine/render/gl/GlShaders.h"
+#include "engine/render/gl/ScenePrograms.h"
 
 namespace engine {
 
@@ -77,8 +78,7 @@ public:
         screen_.Destroy();
         sceneBuffer_.Destroy();
         scratch_.Destroy();
-        for (auto& [key, sp] : scenePrograms_)
-            sp.program.Destroy();
+        scene_.Destroy();
         water_.Destroy();
         effect_.Destroy();
         ui_.Destroy();
@@ -200,66 +200,6 @@ private:
         return t;
     }
 
-    // A camera's lights, fog and view for the scene programs; each program takes them when it is
-    // first used in the pass (see UseScene).
-    void BeginScenePass(const FrameData& f, const CameraView& cam) {
-        const RenderSettings& s = f.settings;
-        pass_.viewProj = cam.projection * cam.view;
-        pass_.camPos = cam.position;
-        pass_.lightDir = f.light.hasDirectional ? f.light.direction : glm::vec3(0, -1, 0);
-        pass_.lightColor = f.light.hasDirectional ? f.light.color : glm::vec3(0);
-        pass_.ambient = f.light.ambient;
-        pass_.fog = s.fog ? static_cast<int>(s.fogMode) + 1 : 0;
-        pass_.settings = &s;
-        pass_.time = static_cast<float>(f.time);
-        ++passStamp_;
-        sceneKey_ = kNoProgram;
-    }
-
-    // The scene program for one kind of draw, made on first use, with the pass's uniforms.
-    Program& UseScene(int mode, bool textured, bool grain) {
-        gl::SceneVariant v;
-        v.mode = mode;
-        v.textured = textured;
-        v.grain = grain && mode == 0;
-        v.fog = pass_.fog;
-        const uint32_t key = v.Key();
-        ScenePrograms::iterator it = scenePrograms_.find(key);
-        if (it == scenePrograms_.end()) {
-            it = scenePrograms_.emplace(key, SceneProgram{}).first;
-            it->second.program.Create(gl::SceneProgramSource(gl::kSceneVertex, v).c_str(),
-                                      gl::SceneProgramSource(gl::kSceneFragment, v).c_str(), "scene");
-            it->second.program.Use();
-            it->second.program.Set("u_tex", 0);
-            sceneKey_ = kNoProgram;
-        }
-        SceneProgram& sp = it->second;
-        scene_ = &sp.program;
-        if (key != sceneKey_) {
-            sp.program.Use();
-            sceneKey_ = key;
-        }
-        if (sp.stamp != passStamp_) {
-            const RenderSettings& s = *pass_.settings;
-            Program& p = sp.program;
-            p.Set("u_viewProj", pass_.viewProj);
-            p.Set("u_camPos", pass_.camPos);
-            p.Set("u_lightDir", pass_.lightDir);
-            p.Set("u_lightColor", pass_.lightColor);
-            p.Set("u_ambient", pass_.ambient);
-            p.Set("u_fogDensity", s.fogDensity);
-            p.Set("u_fogStart", s.fogStart);
-            p.Set("u_fogEnd", s.fogEnd);
-            p.Set("u_fogColor", s.fogColor);
-            p.Set("u_fogColorTop", s.fogColorTop);
-            p.Set("u_caustics", s.caustics);
-            p.Set("u_surface", s.surfaceHeight);
-            p.Set("u_time", pass_.time);
-            sp.stamp = passStamp_;
-        }
-        return sp.program;
-    }
-
     // A screen camera's viewport in the pixels of the (possibly smaller) scene buffer.
     glm::ivec4 ViewportIn(const Target& target, const CameraView& cam, glm::ivec2 screen) const {
         if (cam.target != 0 || target.size == screen)
@@ -299,7 +239,7 @@ private:
         glDisable(GL_CULL_FACE);
         glCullFace(GL_BACK);
         cullOn_ = false;
-        BeginScenePass(f, cam);
+        scene_.BeginPass(f, cam);
         viewProj_ = cam.projection * cam.view;
         glBindSampler(0, repeatSampler_);
 
@@ -346,7 +286,7 @@ private:
             draw(k);
         if (cam.clearFlags == CameraClearFlags::Water) {
             DrawWater(f, cam);
-            sceneKey_ = kNoProgram;  // the water's program is in use now
+            scene_.Forget();  // the water's program is in use now
         }
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -409,7 +349,7 @@ private:
     void SetMaterial(const Material& m, const std::shared_ptr<const UiImage>& tex, int mode) {
         const GLuint t = tex ? TextureFor(*tex) : 0;
         const float grain = m.GetFloat("_Grain", 0.0f);
-        Program& p = UseScene(mode, t != 0, grain > 0.0f);
+        Program& p = scene_.Use(mode, t != 0, grain > 0.0f);
         p.Set("u_color", m.color());
         p.Set("u_emission", m.GetColor("_Emission", glm::vec4(0)));
         p.Set("u_tiling", m.GetFloat("_Tiling", 1.0f));
@@ -440,8 +380,8 @@ private:
         // The view and projection are left-handed, so outward faces wind clockwise on screen;
         // a mirroring transform turns them the other way.
         glFrontFace(glm::determinant(glm::mat3(it.model)) < 0.0f ? GL_CCW : GL_CW);
-        scene_->Set("u_model", it.model);
-        scene_->Set("u_normalMat", glm::mat3(glm::transpose(glm::inverse(it.model))));
+        scene_.current().Set("u_model", it.model);
+        scene_.current().Set("u_normalMat", glm::mat3(glm::transpose(glm::inverse(it.model))));
         glBindVertexArray(g.vao);
         if (g.chunks.empty()) {
             // A body drawn one-sided, then its fins from both sides.
@@ -532,8 +472,8 @@ private:
         if (verts.empty())
             return;
         SetCull(false);
-        scene_->Set("u_model", glm::mat4(1.0f));
-        scene_->Set("u_normalMat", glm::mat3(1.0f));
+        scene_.current().Set("u_model", glm::mat4(1.0f));
+        scene_.current().Set("u_normalMat", glm::mat3(1.0f));
         glBindVertexArray(streamVao_);
         glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(Vertex)), verts.data(),
@@ -766,26 +706,7 @@ private:
     }
 
     Program water_, effect_, ui_, upscale_;
-    struct SceneProgram {
-        Program program;
-        uint64_t stamp = 0;  // the pass whose uniforms it holds
-    };
-    using ScenePrograms = std::unordered_map<uint32_t, SceneProgram>;
-    ScenePrograms scenePrograms_;  // by SceneVariant::Key
-    static constexpr uint32_t kNoProgram = ~0U;
-    uint32_t sceneKey_ = kNoProgram;  // the scene program in use, if one is
-    Program* scene_ = nullptr;        // the scene program of the draw being made
-    struct PassUniforms {
-        glm::mat4 viewProj{1.0f};
-        glm::vec3 camPos{0.0f};
-        glm::vec3 lightDir{0, -1, 0};
-        glm::vec3 lightColor{0.0f};
-        glm::vec3 ambient{0.0f};
-        int fog = 0;
-        const RenderSettings* settings = nullptr;
-        float time = 0;
-    } pass_;
-    uint64_t passStamp_ = 0;
+    gl::ScenePrograms scene_;
     GLuint emptyVao_ = 0, streamVao_ = 0, streamVbo_ = 0, uiVao_ = 0, uiVbo_ = 0;
     GLuint repeatSampler_ = 0, clampSampler_ = 0;
     Target screen_;  // a screenshot's picture, made when one is asked for

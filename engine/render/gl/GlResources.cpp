@@ -41,16 +41,6 @@ GLuint Link(const char* vs, const char* fs, const char* what) {
     return p;
 }
 
-std::string SceneProgramSource(const char* body, const SceneVariant& v) {
-    std::string src = "#version 330 core\n";
-    src += "#define MODE " + std::to_string(v.mode) + "\n";
-    src += "#define TEXTURED " + std::string(v.textured ? "1" : "0") + "\n";
-    src += "#define GRAIN " + std::string(v.grain ? "1" : "0") + "\n";
-    src += "#define FOG " + std::to_string(v.fog) + "\n";
-    src += body;
-    return src;
-}
-
 void Target::Resize(glm::ivec2 s) {
     if (s == size && fbo != 0)
         return;

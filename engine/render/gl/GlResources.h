@@ -16,21 +16,6 @@
 
 namespace engine::gl {
 
-// Which scene program a draw needs; see kSceneVertex for what each field leaves out.
-struct SceneVariant {
-    int mode = 0;  // 0 lit, 1 unlit, 2 additive, 3 night vision, 4 soft particle
-    bool textured = false;
-    bool grain = false;
-    int fog = 0;  // 0 none, 1 linear, 2 exponential, 3 exponential squared
-    uint32_t Key() const {
-        return static_cast<uint32_t>(mode) | (textured ? 8U : 0U) | (grain ? 16U : 0U) |
-               (static_cast<uint32_t>(fog) << 5);
-    }
-};
-
-// `body` (kSceneVertex or kSceneFragment) with the version line and the variant's defines.
-std::string SceneProgramSource(const char* body, const SceneVariant& v);
-
 // A linked program from vertex and fragment sources; failures are logged with `what`.
 GLuint Link(const char* vs, const char* fs, const char* what);
 
