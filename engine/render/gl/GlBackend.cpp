@@ -261,8 +261,9 @@ private:
             }
         }
         auto itemAt = [&](uint32_t k) -> const DrawItem& { return f.items[cam.items[k]]; };
-        auto draw = [&](uint32_t k) {
-            DrawItemNow(itemAt(k), k < cam.coarse.size() && cam.coarse[k] != 0, cam, f.coarsePatchShare);
+        auto draw = [&](uint32_t k, Faces faces = Faces::All) {
+            DrawItemNow(itemAt(k), k < cam.coarse.size() && cam.coarse[k] != 0, cam, f.coarsePatchShare,
+                        faces);
             // A software rasteriser turns vertices into binned triangles on this thread and shades
             // them on its own threads only once the batch is flushed: handing it over every few
             // thousand triangles lets both run at once (a fifth off the frame on two cores).
@@ -282,8 +283,12 @@ private:
         std::sort(blended.begin(), blended.end(),
                   [&](uint32_t a, uint32_t b) { return distance(a) > distance(b); });
         glDisable(GL_BLEND);
+        // The one-sided surfaces first, which hide the most, then the sheets seen from both sides:
+        // culling is switched once, not twice for every creature.
         for (uint32_t k : opaque)
-            draw(k);
+            draw(k, Faces::OneSided);
+        for (uint32_t k : opaque)
+            draw(k, Faces::TwoSided);
         if (cam.clearFlags == CameraClearFlags::Water) {
             DrawWater(f, cam);
             scene_.Forget();  // the water's program is in use now
@@ -358,9 +363,19 @@ private:
         glBindTexture(GL_TEXTURE_2D, t);
     }
 
-    void DrawItemNow(const DrawItem& it, bool coarse, const CameraView& cam, float coarsePatchShare) {
+    // Which faces of a mesh a draw takes: its one-sided part (Mesh::closedIndexCount, or all of it
+    // when it culls back faces; a mesh split into patches counts as one-sided), the rest, or both.
+    enum class Faces { All, OneSided, TwoSided };
+
+    void DrawItemNow(const DrawItem& it, bool coarse, const CameraView& cam, float coarsePatchShare,
+                     Faces faces) {
         const MeshPtr& mesh = coarse && it.mesh->coarse ? it.mesh->coarse : it.mesh;
         GpuMesh& g = MeshFor(mesh);
+        const GLsizei closed = mesh->cullBackFaces || !g.chunks.empty()
+                                   ? g.count
+                                   : std::min(g.count, static_cast<GLsizei>(mesh->closedIndexCount));
+        if ((faces == Faces::OneSided && closed == 0) || (faces == Faces::TwoSided && closed == g.count))
+            return;
         int mode = 0;
         switch (it.material->shader) {
             case ShaderKind::Lit:
@@ -384,16 +399,13 @@ private:
         scene_.current().Set("u_normalMat", glm::mat3(glm::transpose(glm::inverse(it.model))));
         glBindVertexArray(g.vao);
         if (g.chunks.empty()) {
-            // A body drawn one-sided, then its fins from both sides.
-            const GLsizei closed = mesh->cullBackFaces
-                                       ? g.count
-                                       : std::min(g.count, static_cast<GLsizei>(mesh->closedIndexCount));
-            if (closed > 0) {
+            // A body drawn one-sided, its fins from both sides.
+            if (closed > 0 && faces != Faces::TwoSided) {
                 SetCull(true);
                 glDrawElements(GL_TRIANGLES, closed, GL_UNSIGNED_INT, nullptr);
                 CountDraw(static_cast<uint64_t>(closed));
             }
-            if (closed < g.count) {
+            if (closed < g.count && faces != Faces::OneSided) {
                 SetCull(false);
                 glDrawElements(
                     GL_TRIANGLES, g.count - closed, GL_UNSIGNED_INT,
