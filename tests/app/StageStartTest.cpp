@@ -67,6 +67,23 @@ protected:
         game->driver().Schedule(click);
         game->driver().RunFrames(1);
     }
+    // The bot plays the started stage until the game ends the battle (a minute of play at most),
+    // handing `onPress` each press as it begins; the stage's game manager.
+    GameManager* BotPlaysStage(AutoplayBot& bot, const std::function<void()>& onPress = {}) {
+        engine::World& world = game->world();
+        GameBattleView view(world);
+        const double dt = game->driver().step();
+        GameManager* gm = world.FindObjectOfType<GameManager>();
+        for (int frame = 0; frame < 50 * 60 && gm->gameState == GameState::Battle; ++frame) {
+            game->driver().RunFrames(1);
+            const bool wasDown = bot.fingerDown();
+            bot.Think(view, dt, world.time().unscaledTime);
+            if (onPress && !wasDown && bot.fingerDown()) {
+                onPress();
+            }
+        }
+        return gm;
+    }
     void RunUntil(const std::function<bool()>& done, int frames) {
         for (int i = 0; i < frames && !done(); ++i) {
             game->driver().RunFrames(1);
@@ -125,22 +142,14 @@ TEST_F(StageStartTest, TheBotWinsStageOneAndTheGameOpensTheVictoryPanel) {
     engine::World& world = game->world();
     engine::HeadlessDriver& driver = game->driver();
     ASSERT_TRUE(StageStarter::Start(world, 1));
-    GameBattleView view(world);
     AutoplayBot bot(driver);
-    const double dt = driver.step();
     // Every press must reach the game: one on a widget of the battle screen would be a button's.
     std::string swallowed;
-    GameManager* gm = world.FindObjectOfType<GameManager>();
-    for (int frame = 0; frame < 50 * 60 && gm->gameState == GameState::Battle; ++frame) {
-        driver.RunFrames(1);
-        const bool wasDown = bot.fingerDown();
-        bot.Think(view, dt, world.time().unscaledTime);
-        if (!wasDown && bot.fingerDown()) {
-            if (engine::GameObject* widget = world.Service<engine::UiSystem>().Raycast(bot.pointer())) {
-                swallowed += " " + widget->path();
-            }
+    GameManager* gm = BotPlaysStage(bot, [&] {
+        if (engine::GameObject* widget = world.Service<engine::UiSystem>().Raycast(bot.pointer())) {
+            swallowed += " " + widget->path();
         }
-    }
+    });
     EXPECT_EQ(swallowed, "") << "presses landed on these widgets";
     EXPECT_GT(bot.stats().shots, 0);
     // The game ended the stage itself at the third star.
@@ -176,14 +185,8 @@ TEST_F(StageStartTest, CollectingAWinGoesOnToTheHomeScreenWithTheRewardOnce) {
     engine::World& world = game->world();
     engine::HeadlessDriver& driver = game->driver();
     ASSERT_TRUE(StageStarter::Start(world, 1));
-    GameBattleView view(world);
     AutoplayBot bot(driver);
-    const double dt = driver.step();
-    GameManager* gm = world.FindObjectOfType<GameManager>();
-    for (int frame = 0; frame < 50 * 60 && gm->gameState == GameState::Battle; ++frame) {
-        driver.RunFrames(1);
-        bot.Think(view, dt, world.time().unscaledTime);
-    }
+    GameManager* gm = BotPlaysStage(bot);
     ASSERT_EQ(gm->gameState, GameState::Success);
     // The collect button comes with the last star.
     RunUntil([&] { return world.Find("btn_Get") != nullptr && world.Find("btn_Get")->activeInHierarchy(); },
