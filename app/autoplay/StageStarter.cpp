@@ -9,7 +9,6 @@
 #include "engine/core/Routine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Serializer.h"
-#include "engine/core/Transform.h"
 #include "engine/io/Environment.h"
 #include "src/GameTypes.h"
 #include "src/data/MyData.h"
@@ -21,7 +20,6 @@
 #include "src/save/SaveManager.h"
 #include "src/ui/BattlePanel.h"
 #include "src/ui/StagePanel.h"
-#include "src/ui/UIController.h"
 #include "src/ui/UIManager.h"
 #include "src/ui/UIPanelType.h"
 
@@ -225,14 +223,7 @@ std::optional<StageStart> StageStarter::Start(engine::World& world, int stage) {
     }
     UIManager* panels = BattleScreenStack(world);
     // A live menu steps aside as its play button has it do.
-    if (StagePanel* stages = StagePanel::Instance.get()) {
-        if (engine::Transform* home = stages->background()) {
-            home->gameObject()->SetActive(false);
-        }
-    }
-    if (UIController* menu = world.FindObjectOfType<UIController>()) {
-        menu->HideDownPanel(0.5f);
-    }
+    StagePanel::MakeWayForBattle(world);
     StageStart start{stage, StageWeapon(&SaveData::Instance()), *scene};
     gm->SetNowLevel(stage);
     gm->InitPlayerController(start.weaponId);

@@ -165,6 +165,17 @@ void StagePanel::ShowStageBehind(int level) {
     }
 }
 
+void StagePanel::MakeWayForBattle(engine::World& world) {
+    if (UIController* menu = world.FindObjectOfType<UIController>()) {
+        menu->HideDownPanel(0.5f);
+    }
+    if (StagePanel* stages = Instance.get()) {
+        if (engine::Transform* home = stages->background()) {
+            home->gameObject()->SetActive(false);
+        }
+    }
+}
+
 void StagePanel::SnapListTo(int level) {
     if (engine::ListView* list = listView2.get()) {
         list->MovePanelToItemIndex(level, kSnapOffset);
@@ -560,12 +571,7 @@ void StagePanel::btn_PlayClick() {
         UIManager::Instance()->PushPanel(UIPanelType::GetStrengthPanel);
         return;
     }
-    if (UIController* menu = world().FindObjectOfType<UIController>()) {
-        menu->HideDownPanel(0.5f);
-    }
-    if (engine::Transform* home = background()) {
-        home->gameObject()->SetActive(false);
-    }
+    MakeWayForBattle(world());
     GameManager* gm = GameManager::Instance();
     gm->InitPlayerController(SaveData::Instance().nowSelectWeapon);
     UIManager::Instance()->PushPanel(UIPanelType::BattlePanel);

@@ -89,6 +89,8 @@ public:
     void ShowStageBehind(int level);
     // Puts the stage list on `level` at once, without the snap's glide.
     void SnapListTo(int level);
+    // The menu makes way for a battle: its bar slides out and the home page hides.
+    static void MakeWayForBattle(engine::World& world);
     void ShowWeaponModelByIndex(int index);
 
     void btn_PlayClick();
