@@ -21,6 +21,7 @@
 #include "engine/render/RenderBackend.h"
 #include "engine/render/Renderer.h"
 #include "src/GameTypes.h"
+#include "src/ports/Ports.h"
 #if REEF_HAVE_UI
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTypes.h"
@@ -246,6 +247,7 @@ int main(int argc, char** argv) {
     if (opt.autoplay > 0) {
         // The bot starts every stage from the menu, as a player does.
         reef::autoplay::AutoplayRunner runner(world, driver, startScene);
+        world.Service<reef::Ports>().WarnAboutStandIns();
         runner.Play(opt.autoplay, opt.stage > 0 ? opt.stage : 1, stdout);
         return 0;
     }
@@ -266,6 +268,7 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    world.Service<reef::Ports>().WarnAboutStandIns();
     if (screenshot) {
         // Fixed steps, so the same command always gives the same picture.
         uint64_t frames = opt.frames != 0 ? opt.frames : kDefaultScreenshotFrames;

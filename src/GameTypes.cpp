@@ -30,7 +30,6 @@
 #include "src/ui/StarCollectionMove.h"
 #include "src/ui/SuccessPanel.h"
 #include "src/ui/UiGameTypes.h"
-#include "src/ui/WeaponAdUnlock.h"
 #include "src/ui/WeaponShopTypes.h"
 
 namespace reef {
@@ -73,7 +72,6 @@ std::string HomeSceneName(const engine::Settings& settings) {
 
 void InstallGameHooks() {
     SaveSoundSettings::Install();
-    WeaponAdUnlock::Install();
     SetPlayerLanguageSource([] { return SaveData::Instance().language; });
 }
 

@@ -14,8 +14,7 @@
 #include "src/data/MyData.h"
 #include "src/data/WeaponType.h"
 #include "src/game/GameManager.h"
-#include "src/game/IMainMenu.h"
-#include "src/game/IStagePanel.h"
+#include "src/ports/Ports.h"
 #include "src/save/SaveData.h"
 #include "src/save/SaveManager.h"
 #include "src/ui/BattlePanel.h"
@@ -78,8 +77,8 @@ public:
     ~HomeReturn() override { Uninstall(); }
 
     void Awake() override {
-        IMainMenu::Install(this);
-        IStagePanel::Install(this);
+        InstallPort<IMainMenu>(world(), this);
+        InstallPort<IStagePanel>(world(), this);
     }
     void OnDestroy() override { Uninstall(); }
 
@@ -95,8 +94,8 @@ public:
 
 private:
     void Uninstall() {
-        IMainMenu::Uninstall(this);
-        IStagePanel::Uninstall(this);
+        UninstallPort<IMainMenu>(world(), this);
+        UninstallPort<IStagePanel>(world(), this);
     }
 
     void GoHome(std::function<void()> covered, std::function<void()> uncovering) {

@@ -15,13 +15,12 @@
 #include "src/core/AudioManager.h"
 #include "src/creatures/IShowBloodUI.h"
 #include "src/data/MyData.h"
-#include "src/game/IBattleScreen.h"
-#include "src/game/IMainMenu.h"
-#include "src/game/IStagePanel.h"
 #include "src/game/IStandPoint.h"
 #include "src/game/Spawning.h"
 #include "src/game/WaveManager.h"
+#include "src/ports/Ports.h"
 #include "src/save/SaveData.h"
+#include "src/services/WeaponAdUnlock.h"
 #include "src/services/tamiroADManager.h"
 
 namespace reef {
@@ -98,11 +97,11 @@ void GameManager::Awake() {
     } else {
         bulletPool_ = world().CreateGameObject(kBulletPoolName, transform());
     }
-    IGameManagerLink::Install(this);
+    InstallPort<IGameManagerLink>(world(), this);
 }
 
 void GameManager::OnEnable() {
-    IGameManagerLink::Install(this);
+    InstallPort<IGameManagerLink>(world(), this);
     if (!firstEnable_) {
         return;
     }
@@ -130,9 +129,7 @@ void GameManager::Update() {
 }
 
 void GameManager::OnDestroy() {
-    if (&IGameManagerLink::Get() == static_cast<IGameManagerLink*>(this)) {
-        IGameManagerLink::Install(nullptr);
-    }
+    UninstallPort<IGameManagerLink>(world(), this);
     MonoSingleton<GameManager>::OnDestroy();
 }
 
@@ -267,7 +264,7 @@ void GameManager::FailBackToMain() {
         waves->DisableAnimals();
     }
     engine::Ref<GameManager> self(this);
-    IStagePanel::Current().ReloadStageScene(
+    Port<IStagePanel>(world()).ReloadStageScene(
         [self] {
             if (GameManager* gm = self.get()) {
                 gm->DestroyWeapon();
@@ -279,7 +276,7 @@ void GameManager::FailBackToMain() {
             if (engine::Camera* camera = gm->sceneCamera.get()) {
                 camera->SetEnabled(true);
             }
-            IMainMenu& menu = IMainMenu::Current();
+            IMainMenu& menu = Port<IMainMenu>(gm->world());
             menu.ShowDownPanel(0);
             menu.ActivateHomePanel(1);
             gm->gameState = GameState::Menu;
@@ -344,7 +341,7 @@ void GameManager::attack(engine::Transform* fish, float seconds) {
     }
     hasattacking = true;
     Play(AudioType::死亡);
-    IMainMenu& menu = IMainMenu::Current();
+    IMainMenu& menu = Port<IMainMenu>(world());
     menu.GameFailedExit();
     menu.PopPanel("BattlePanel(Clone)");
     Play(AudioType::GlassBroken);
@@ -387,12 +384,12 @@ engine::Routine GameManager::DangerRoutine() {
     if (attackinganimal <= 0 || !canShowDanger) {
         co_return;
     }
-    IBattleScreen::Current().ShowWarning();
+    Port<IBattleScreen>(world()).ShowWarning();
     canShowDanger = false;
     co_await engine::WaitForEndOfFrame();
     Play(AudioType::危险);
     co_await engine::WaitForSeconds(kDangerShown);
-    IBattleScreen::Current().HideWarning();
+    Port<IBattleScreen>(world()).HideWarning();
 }
 
 // --- ads, bullets, the fish bowl ---
@@ -414,11 +411,11 @@ void GameManager::RewardADCallbake() {
         vid reward = vids;
         reward();
     }
-    IMainMenu::Current().CountWatchedAd();
+    WeaponAdUnlock::CountAd();
 }
 
 void GameManager::AddBullet(int count) {
-    IBattleScreen::Current().AddBullet(count);
+    Port<IBattleScreen>(world()).AddBullet(count);
 }
 
 double GameManager::GetFishBowlAddMoney(int id) const {

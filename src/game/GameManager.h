@@ -17,14 +17,14 @@
 #include "engine/render/Camera.h"
 #include "src/core/CallBack.h"
 #include "src/core/MonoSingleton.h"
+#include "src/core/adtype.h"
 #include "src/creatures/IEnemyInfo.h"
 #include "src/data/MyWeaponData.h"
 #include "src/fishing/FishBattleHooks.h"
 #include "src/game/GameState.h"
 #include "src/game/IAimCamera.h"
 #include "src/game/IPlayerWeapon.h"
-#include "src/services/IGameManagerLink.h"
-#include "src/services/adtype.h"
+#include "src/ports/IGameManagerLink.h"
 
 namespace engine {
 class GameObject;
@@ -127,8 +127,10 @@ public:
     // Destroys the current weapon instance, if any.
     void DestroyWeapon();
 
+    // Stores the reward and placement, then asks the ad manager to show an ad.
+    void ShowRewardAD(vid vids, adtype type);
+
     // --- IGameManagerLink ---
-    void ShowRewardAD(vid vids, adtype type) override;
     void RewardADCallbake() override;
     adtype nowtype() const override { return nowtype_; }
     int CurrentStageId() const override { return nowLevel; }

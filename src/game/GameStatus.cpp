@@ -8,7 +8,7 @@
 #include "engine/core/World.h"
 #include "src/core/AudioManager.h"
 #include "src/core/EventCenter.h"
-#include "src/game/IMainMenu.h"
+#include "src/ports/Ports.h"
 #include "src/save/SaveData.h"
 
 namespace reef {
@@ -19,7 +19,7 @@ void GameStatus::OnEnable() {
     }
     firstEnable_ = false;
     if (SaveData::Instance().Money() < kTestMoney) {
-        IMainMenu::Current().AddMoney(kTestMoney, 2);
+        Port<IMainMenu>(world()).AddMoney(kTestMoney, 2);
     }
     gameObject()->SetActive(false);
 }

@@ -15,9 +15,8 @@
 #include "src/data/MyData.h"
 #include "src/fishing/BirdBase.h"
 #include "src/game/GameManager.h"
-#include "src/game/IBattleScreen.h"
-#include "src/game/IStagePanel.h"
 #include "src/game/Spawning.h"
+#include "src/ports/Ports.h"
 #include "src/services/LogServerManager.h"
 
 namespace reef {
@@ -121,7 +120,7 @@ void WaveManager::InstanceEnemy() {
         ++count;
     }
     sumAttack = static_cast<int>(sumAttack * static_cast<double>(sdata.scorebasescale));
-    IStagePanel::Current().OfferFreeWeapon();
+    Port<IStagePanel>(world()).OfferFreeWeapon();
 }
 
 engine::GameObject* WaveManager::LoadExample(const std::string& name) {
@@ -252,7 +251,7 @@ void WaveManager::KillPlayer() {
         return;
     }
     engine::log::Error("游戏结束");
-    IBattleScreen::Current().StopOtherPop();
+    Port<IBattleScreen>(*world).StopOtherPop();
     if (LogServerManager* logs = LogServerManager::Instance()) {
         logs->LogMissionPassEvent(std::to_string(gm->nowLevel), 0);
     }

@@ -4,11 +4,11 @@
 #include "engine/io/Environment.h"
 #include "engine/net/Net.h"
 #include "engine/net/Url.h"
+#include "src/ports/Ports.h"
 #include "src/save/SaveData.h"
 #include "src/save/SaveManager.h"
 #include "src/services/AnalyticsFile.h"
 #include "src/services/AttributionEventID.h"
-#include "src/services/IGameManagerLink.h"
 #include "src/services/ServiceSdks.h"
 
 namespace reef {
@@ -304,13 +304,13 @@ void LogServerManager::Track(const char* eventName, const AttributionParams& par
 }
 
 void LogServerManager::LogStartBattle() {
-    auto& game = IGameManagerLink::Get();
+    auto& game = Port<IGameManagerLink>(world());
     game.SetClickPlayTime(NowUnixSeconds());
     Track("stage_start", {{"id", std::to_string(game.CurrentStageId())}});
 }
 
 void LogServerManager::LogMissionPassEvent(const std::string& stage, int value) {
-    const int64_t seconds = NowUnixSeconds() - IGameManagerLink::Get().ClickPlayTime();
+    const int64_t seconds = NowUnixSeconds() - Port<IGameManagerLink>(world()).ClickPlayTime();
     Track("stage_end", {{"id", stage}, {"time", std::to_string(seconds)}, {"result", std::to_string(value)}});
 }
 

@@ -4,8 +4,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/io/Environment.h"
+#include "src/ports/Ports.h"
 #include "src/save/SaveData.h"
-#include "src/services/IGameManagerLink.h"
 #include "src/services/ServiceSdks.h"
 #include "src/services/tamiroLogManager.h"
 
@@ -112,7 +112,7 @@ void tamiroADManager::reloadRewardedAD() {
         isLoadingAd = false;
         PrintD("OnRewardVideoAdError-- code : " + std::to_string(code) + "--message : " + message);
         tamiroLogManager::Send(
-            tamiro_game_send(IGameManagerLink::Get().nowtype(), std::to_string(code), "失败"));
+            tamiro_game_send(Port<IGameManagerLink>(world()).nowtype(), std::to_string(code), "失败"));
         ScheduleRetry();
     };
     callbacks.onLoaded = [this](std::shared_ptr<IRewardVideoAd> ad) {
@@ -120,7 +120,7 @@ void tamiroADManager::reloadRewardedAD() {
         retryDelay_ = 0;
         PrintD("OnRewardVideoAdLoad");
         _mediationRewardVideoAd = std::move(ad);
-        tamiroLogManager::Send(tamiro_game_send(IGameManagerLink::Get().nowtype(), "2000", "成功"));
+        tamiroLogManager::Send(tamiro_game_send(Port<IGameManagerLink>(world()).nowtype(), "2000", "成功"));
     };
     callbacks.onCached = [this](std::shared_ptr<IRewardVideoAd> ad) {
         isLoadingAd = false;
@@ -134,7 +134,7 @@ void tamiroADManager::reloadRewardedAD() {
     request.adCount = 1;
     mediation().LoadRewardVideo(request, std::move(callbacks));
     isLoadingAd = true;
-    tamiroLogManager::Send(tamiro_game_request(IGameManagerLink::Get().nowtype()));
+    tamiroLogManager::Send(tamiro_game_request(Port<IGameManagerLink>(world()).nowtype()));
 }
 
 void tamiroADManager::ScheduleRetry() {
@@ -154,7 +154,7 @@ engine::Routine tamiroADManager::RetryLoad(double seconds) {
 }
 
 void tamiroADManager::ShowRewardedAd() {
-    const adtype type = IGameManagerLink::Get().nowtype();
+    const adtype type = Port<IGameManagerLink>(world()).nowtype();
     tamiroLogManager::Send(tamiro_game_button_click(type));
     isGetReward = true;
     if (isLoadingAd) {
@@ -198,13 +198,13 @@ void tamiroADManager::Android_onRewardClick() {
 void tamiroADManager::Android_onVideoComplete() {
     PrintD("onVideoComplete");
     ReleaseAdObject();
-    tamiroLogManager::Send(tamiro_game_show_end(IGameManagerLink::Get().nowtype(), "成功"));
+    tamiroLogManager::Send(tamiro_game_show_end(Port<IGameManagerLink>(world()).nowtype(), "成功"));
 }
 
 void tamiroADManager::Android_onSkippedVideo() {
     PrintD("onSkippedVideo");
     ReleaseAdObject();
-    tamiroLogManager::Send(tamiro_game_show_end(IGameManagerLink::Get().nowtype(), "跳过"));
+    tamiroLogManager::Send(tamiro_game_show_end(Port<IGameManagerLink>(world()).nowtype(), "跳过"));
 }
 
 void tamiroADManager::onVideoError() {
@@ -221,7 +221,7 @@ void tamiroADManager::onRewardVerify(bool rewardVerify, int rewardAmount, const 
 void tamiroADManager::onRewardedAdClosed() {
     PrintD("onRewardedAdClosed");
     ReleaseAdObject();
-    IGameManagerLink::Get().RewardADCallbake();
+    Port<IGameManagerLink>(world()).RewardADCallbake();
 }
 
 }  // namespace reef

@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "src/services/adtype.h"
+#include "src/core/adtype.h"
 
 namespace reef {
 

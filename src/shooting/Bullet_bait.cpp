@@ -2,7 +2,7 @@
 
 #include "engine/core/World.h"
 #include "src/core/AudioManager.h"
-#include "src/shooting/BulletHooks.h"
+#include "src/ports/Ports.h"
 #include "src/shooting/BulletScript.h"
 #include "src/shooting/Bullet_blast.h"
 
@@ -17,7 +17,7 @@ void Bullet_bait::fair() {
 void Bullet_bait::DropLure() {
     engine::GameObject* holder = world().CreateGameObject("Bait");
     holder->transform()->SetPosition(transform()->position());
-    ILureMaker::Current().Bait(holder);
+    Port<ILureMaker>(world()).Bait(holder);
     world().Destroy(holder, kLureSeconds);
     AudioManager::Instance()->PlaySound(AudioType::诱饵弹);
 }

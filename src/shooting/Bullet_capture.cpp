@@ -4,7 +4,7 @@
 #include "src/creatures/IEnemyInfo.h"
 #include "src/creatures/ShootingBase.h"
 #include "src/fishing/BirdBase.h"
-#include "src/shooting/BulletHooks.h"
+#include "src/ports/Ports.h"
 
 namespace reef {
 
@@ -19,7 +19,7 @@ void Bullet_capture::touch(ShootingBase* creature) {
     }
     AudioManager::Instance()->PlaySound(AudioType::捕获弹);
     if (auto* info = dynamic_cast<IEnemyInfo*>(creature)) {
-        ICaptureBowl::Current().getfish_(info->id(), true);
+        Port<ICaptureBowl>(world()).getfish_(info->id(), true);
     }
     if (auto* fish = dynamic_cast<BirdBase*>(creature)) {
         fish->Death();

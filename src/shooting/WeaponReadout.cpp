@@ -12,7 +12,7 @@
 #include "src/creatures/IEnemyInfo.h"
 #include "src/creatures/IShowEnemyInfo.h"
 #include "src/game/GameManager.h"
-#include "src/game/IBattleScreen.h"
+#include "src/ports/Ports.h"
 #include "src/shooting/CameraControl.h"
 #include "src/shooting/WeaponScript.h"
 
@@ -44,7 +44,7 @@ struct TargetParts {
 }  // namespace
 
 void WeaponScript::ClearReadoutLabels() {
-    IBattleScreen& screen = IBattleScreen::Current();
+    IBattleScreen& screen = Port<IBattleScreen>(world());
     screen.SetTargetDescribe("");
     screen.SetTargetName("");
     screen.ShowTargetImages(false);
@@ -53,7 +53,7 @@ void WeaponScript::ClearReadoutLabels() {
 
 void WeaponScript::FillReadout(IShowEnemyInfo* info) {
     const std::vector<std::string> parts = SplitLines(info->GetInfo());
-    IBattleScreen& screen = IBattleScreen::Current();
+    IBattleScreen& screen = Port<IBattleScreen>(world());
     screen.SetTargetName(parts.size() > 0 ? parts[0] : "");
     screen.SetTargetDescribe(parts.size() > 1 ? parts[1] : "");
     screen.ShowTargetImages(true);
@@ -69,7 +69,7 @@ void WeaponScript::FillReadout(IShowEnemyInfo* info) {
 }
 
 void WeaponScript::ShotGunPos() {
-    IBattleScreen::Current().PlaceTargetReadout(glm::vec2(20, 15), glm::vec2(-20, 15), glm::vec2(0, 80));
+    Port<IBattleScreen>(world()).PlaceTargetReadout(glm::vec2(20, 15), glm::vec2(-20, 15), glm::vec2(0, 80));
 }
 
 void WeaponScript::OnTargeted(const engine::RaycastHit& targetHit) {

@@ -16,7 +16,7 @@
 #include "src/core/GameObjectPool.h"
 #include "src/data/MyData.h"
 #include "src/game/GameManager.h"
-#include "src/game/IBattleScreen.h"
+#include "src/ports/Ports.h"
 #include "src/save/SaveData.h"
 #include "src/save/SaveData2.h"
 #include "src/shooting/BulletScript.h"
@@ -248,7 +248,7 @@ void WeaponScript::AimOrRest(GameManager* gm) {
         a->SetBool("Aim", true);
     }
     notshout = world().input().mousePosition().y < kNoFireStrip;
-    IBattleScreen& screen = IBattleScreen::Current();
+    IBattleScreen& screen = Port<IBattleScreen>(world());
     screen.changeshout(notshout);
     screen.openLens();
     if (self->localPosition() != starv3 && down < 1) {
@@ -258,7 +258,7 @@ void WeaponScript::AimOrRest(GameManager* gm) {
 }
 
 void WeaponScript::Release(GameManager* gm) {
-    IBattleScreen::Current().closeLens();
+    Port<IBattleScreen>(world()).closeLens();
     if (notshout) {
         return;
     }
@@ -461,7 +461,7 @@ glm::vec3 WeaponScript::GetPosition(engine::Transform* guntrans, const glm::vec3
 // --- bullet kinds ---------------------------------------------------------------
 
 void WeaponScript::fairfunction(engine::GameObject* model) {
-    IBattleScreen::Current().setbullettype("");
+    Port<IBattleScreen>(world()).setbullettype("");
     SaveData2& stock = SaveData2::Instance();
     Bullet_class* kind = nullptr;
     // An empty stock fires an ordinary bullet rather than a free special one.

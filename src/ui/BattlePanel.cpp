@@ -17,6 +17,7 @@
 #include "src/data/MyData.h"
 #include "src/game/GameManager.h"
 #include "src/game/WaveManager.h"
+#include "src/ports/Ports.h"
 #include "src/save/SaveData.h"
 #include "src/save/SaveData2.h"
 #include "src/ui/BattlePanelParts.h"
@@ -104,12 +105,12 @@ void BattlePanel::OnEnable() {
 }
 
 void BattlePanel::OnDisable() {
-    IBattleScreen::Uninstall(this);
+    UninstallPort<IBattleScreen>(world(), this);
 }
 
 void BattlePanel::OnDestroy() {
     StopInfrared();
-    IBattleScreen::Uninstall(this);
+    UninstallPort<IBattleScreen>(world(), this);
     Unsubscribe();
     EventCenter::RemoveListener(EventTypeEnum::Text_BulletNumByString,
                                 CallBack<int, int>(this, &BattlePanel::Text_BulletNumByString));
@@ -158,7 +159,7 @@ void BattlePanel::OnEnter() {
     if (gm == nullptr) {
         engine::log::Error("BattlePanel: 场景里没有 GameManager，战斗界面不工作");
     }
-    IBattleScreen::Install(this);
+    InstallPort<IBattleScreen>(world(), this);
 
     SetUpGoal();
     Show(gameObject_ReadyTween.get(), true);
@@ -247,7 +248,7 @@ void BattlePanel::OnExit() {
     StopInfrared();
     HideWarning();
     entered_ = false;
-    IBattleScreen::Uninstall(this);
+    UninstallPort<IBattleScreen>(world(), this);
 }
 
 // --- goal, bar and stars ---

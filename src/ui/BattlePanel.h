@@ -22,7 +22,7 @@
 #include "engine/ui/Text.h"
 #include "src/data/MyEnemyData.h"
 #include "src/data/MySceneData.h"
-#include "src/game/IBattleScreen.h"
+#include "src/ports/IBattleScreen.h"
 #include "src/ui/UIBase.h"
 
 namespace reef {

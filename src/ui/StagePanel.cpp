@@ -14,6 +14,7 @@
 #include "src/core/GameObjectPool.h"
 #include "src/data/MyData.h"
 #include "src/game/GameManager.h"
+#include "src/ports/Ports.h"
 #include "src/save/SaveData.h"
 #include "src/save/SaveData2.h"
 #include "src/services/LogServerManager.h"
@@ -115,7 +116,7 @@ void StagePanel::Awake() {
         }
     }
     Instance = this;
-    IStagePanel::Install(this);
+    InstallPort<IStagePanel>(world(), this);
     // The menu lives on over the stage scenes loaded behind it.
     world().DontDestroyOnLoad(gameObject());
     AudioManager::Instance()->ChangeBgm(AudioType::鱼缸BGM);
@@ -232,7 +233,7 @@ void StagePanel::OnDestroy() {
         SaveData2::Instance().IllustratedChanged -= CallBack<>(this, &StagePanel::renewIllustrated);
         SaveData2::Instance().BulletNumChanged -= CallBack<>(this, &StagePanel::renewbulletnum);
     }
-    IStagePanel::Uninstall(this);
+    UninstallPort<IStagePanel>(world(), this);
     if (Instance.get() == this) {
         Instance.reset();
     }

@@ -16,7 +16,7 @@
 #include "engine/ui/Text.h"
 #include "src/data/MySceneData.h"
 #include "src/game/GameState.h"
-#include "src/game/IStagePanel.h"
+#include "src/ports/IStagePanel.h"
 #include "src/save/PList.h"
 #include "src/ui/UIBase.h"
 

@@ -12,8 +12,8 @@
 #include "src/core/AudioManager.h"
 #include "src/data/MyData.h"
 #include "src/game/GameManager.h"
-#include "src/game/IMainMenu.h"
 #include "src/game/WaveManager.h"
+#include "src/ports/Ports.h"
 #include "src/save/SaveData.h"
 #include "src/save/SaveData2.h"
 #include "src/services/LogServerManager.h"
@@ -26,8 +26,6 @@ namespace reef {
 
 namespace {
 
-IResultsFishBowl* installedBowl = nullptr;
-
 constexpr const char* kBattlePanelName = "BattlePanel(Clone)";
 constexpr const char* kCasualMode = "休闲模式";
 
@@ -39,28 +37,9 @@ void SetAlpha(engine::Graphic* graphic, float alpha) {
 
 }  // namespace
 
-// --- the fish bowl's side ---
+// --- the trophy ---
 
-void IResultsFishBowl::GetTrophy(int trophyId) {
-    RecordTrophy(trophyId);
-}
-
-IResultsFishBowl& IResultsFishBowl::Current() {
-    static IResultsFishBowl standIn;
-    return installedBowl != nullptr ? *installedBowl : standIn;
-}
-
-void IResultsFishBowl::Install(IResultsFishBowl* bowl) {
-    installedBowl = bowl;
-}
-
-void IResultsFishBowl::Uninstall(IResultsFishBowl* bowl) {
-    if (installedBowl == bowl) {
-        installedBowl = nullptr;
-    }
-}
-
-void IResultsFishBowl::RecordTrophy(int trophyId) {
+void SuccessPanel::RecordTrophy(int trophyId) {
     SaveData2& save = SaveData2::Instance();
     save.SetTrophyGet(trophyId, true);
     save.SetTrophyTime(trophyId, 0);
@@ -158,7 +137,7 @@ void SuccessPanel::OnEnter() {
     if (engine::Camera* camera = gm->sceneCamera.get()) {
         camera->SetEnabled(true);
     }
-    IMainMenu::Current().ActivateHomePanel(1);
+    Port<IMainMenu>(world()).ActivateHomePanel(1);
     tamiroLogManager::Send(tamiro_game_battlemap(gm->nowLevel, kBattleWon, kCasualMode));
     tamiroLogManager::Send(tamiro_game_button_show(adtype::通关多倍奖励));
 }
@@ -229,7 +208,8 @@ void SuccessPanel::SetData() {
         if (row == nullptr) {
             engine::log::Error("SuccessPanel.SetData: 关卡表里没有 id {} 的行，奖杯没有记录", gm->nowLevel);
         } else if (row->TrophyLevel != 0) {
-            IResultsFishBowl::Current().GetTrophy(row->TrophyLevel);
+            RecordTrophy(row->TrophyLevel);
+            Port<IResultsFishBowl>(world()).GetTrophy(row->TrophyLevel);
         }
     } else {
         SetAlpha(rawImage_Trophy.get(), 0.0f);
@@ -287,8 +267,8 @@ void SuccessPanel::btn_GetClick() {
     }
     collected_ = true;
     GameManager* gm = GameManager::Instance();
-    IResultsFishBowl::Current().winshowgetfish();
-    IMainMenu& menu = IMainMenu::Current();
+    Port<IResultsFishBowl>(world()).winshowgetfish();
+    IMainMenu& menu = Port<IMainMenu>(world());
     menu.ShowDownPanel(0);
     menu.AddMoney(reward_, kSingleCoins);
     if (LogServerManager* logs = LogServerManager::Instance()) {
@@ -326,9 +306,9 @@ void SuccessPanel::Ad1CallBack() {
     }
     collected_ = true;
     engine::log::Info("三倍奖励");
-    IResultsFishBowl::Current().winshowgetfish();
+    Port<IResultsFishBowl>(world()).winshowgetfish();
     StartCoroutine(CloseAfterTriple());
-    IMainMenu::Current().AddMoney(Multiplied(reward_, 3), kTripleCoins);
+    Port<IMainMenu>(world()).AddMoney(Multiplied(reward_, 3), kTripleCoins);
     engine::log::Info("三倍奖励end");
 }
 
@@ -337,7 +317,7 @@ engine::Routine SuccessPanel::CloseAfterTriple() {
     UIManager* panels = UIManager::Instance();
     panels->PopPanel(gameObject()->name());
     panels->PopPanel(kBattlePanelName);
-    IMainMenu::Current().ShowDownPanel(0);
+    Port<IMainMenu>(world()).ShowDownPanel(0);
     GameManager* gm = GameManager::Instance();
     gm->gameState = GameState::Menu;
     AudioManager::Instance()->MuteBgm(false);

@@ -20,26 +20,6 @@ namespace reef {
 
 class GameManager;
 
-// What the results need of the fish bowl screen: the "new fish" show of the
-// fish caught in the battle, and the record of a won trophy. The fish bowl
-// installs itself; until it does, a stand-in shows nothing and only writes
-// the trophy into the save record (RecordTrophy).
-class IResultsFishBowl {
-public:
-    virtual ~IResultsFishBowl() = default;
-    virtual void winshowgetfish() {}
-    virtual void GetTrophy(int trophyId);
-
-    static IResultsFishBowl& Current();
-    // Not owned; null goes back to the stand-in.
-    static void Install(IResultsFishBowl* bowl);
-    static void Uninstall(IResultsFishBowl* bowl);
-
-    // Marks the trophy won in the second save record with trophy time 0 and
-    // logs the item change; a won trophy is never taken back.
-    static void RecordTrophy(int trophyId);
-};
-
 class SuccessPanel : public UIBase {
 public:
     // Coins of the burst for a single and for a triple reward.
@@ -56,6 +36,10 @@ public:
     static constexpr float kTrophyPopSeconds = 0.3f;
     // Battle result code of a won stage for the analytics event.
     static constexpr int kBattleWon = 3;
+
+    // Marks the trophy won in the second save record with trophy time 0 and
+    // logs the item change; a won trophy is never taken back.
+    static void RecordTrophy(int trophyId);
 
     // --- set in the template ---
     std::vector<engine::Ref<engine::ParticleSystem>> array_Star;  // one per star slot

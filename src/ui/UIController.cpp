@@ -13,6 +13,7 @@
 #include "src/core/UIEventListener.h"
 #include "src/game/GameManager.h"
 #include "src/game/WaveManager.h"
+#include "src/ports/Ports.h"
 #include "src/save/SaveData.h"
 #include "src/save/SaveData2.h"
 #include "src/ui/MenuHooks.h"
@@ -91,7 +92,7 @@ engine::GameObject* UIController::HomePanel(size_t index) const {
 }
 
 void UIController::Awake() {
-    IMainMenu::Install(this);
+    InstallPort<IMainMenu>(world(), this);
     LastClick = btn_Stage;
     LastOpen = HomePanel(1);
     struct Binding {
@@ -152,7 +153,7 @@ void UIController::Start() {
 
 void UIController::OnDestroy() {
     MonoSingleton<UIController>::OnDestroy();
-    IMainMenu::Uninstall(this);
+    UninstallPort<IMainMenu>(world(), this);
     if (!listening_) {
         return;
     }

@@ -16,7 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "src/core/MonoSingleton.h"
-#include "src/game/IMainMenu.h"
+#include "src/ports/IMainMenu.h"
 #include "src/ui/UIBase.h"
 #include "src/ui/UIPanelType.h"
 

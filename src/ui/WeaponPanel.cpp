@@ -17,9 +17,9 @@
 #include "src/data/MyData.h"
 #include "src/save/SaveData.h"
 #include "src/services/LogServerManager.h"
+#include "src/services/WeaponAdUnlock.h"
 #include "src/ui/StagePanel.h"
 #include "src/ui/UIController.h"
-#include "src/ui/WeaponAdUnlock.h"
 #include "src/ui/WeaponListBody.h"
 
 namespace reef {

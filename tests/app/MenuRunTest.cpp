@@ -20,6 +20,7 @@
 #include "engine/core/Log.h"
 #include "src/data/MyData.h"
 #include "src/game/GameManager.h"
+#include "src/ports/Ports.h"
 #include "src/save/SaveData.h"
 #include "src/save/SaveManager.h"
 #include "src/ui/StagePanel.h"
@@ -141,6 +142,26 @@ TEST_F(MenuRunTest, StagesTheSaveCannotStartAreLostWithAReason) {
         ASSERT_NE(gm, nullptr);
         EXPECT_EQ(gm->gameState, GameState::Menu);
     }
+}
+
+// The shipped menu and stage scenes install a real implementer for every port
+// but the fishing side's, which is not built yet; a battle started from the
+// menu adds the battle screen.
+TEST_F(MenuRunTest, TheShippedScenesFillThePortsButTheFishingOnes) {
+    WriteSave(*game, 1, 0, 20);
+    engine::World& world = game->world();
+    MenuPlayer menu(world, game->driver());
+    ASSERT_TRUE(menu.OpenMenu("Menu"));
+    Ports& ports = world.Service<Ports>();
+    EXPECT_TRUE(ports.IsLive<IMainMenu>());
+    EXPECT_TRUE(ports.IsLive<IStagePanel>());
+    EXPECT_TRUE(ports.IsLive<IGameManagerLink>());
+    EXPECT_FALSE(ports.IsLive<IBattleScreen>());
+    ASSERT_EQ(menu.SelectStage(1), MenuRefusal::None);
+    ASSERT_EQ(menu.PressPlay(1), MenuRefusal::None);
+    EXPECT_TRUE(ports.IsLive<IBattleScreen>());
+    EXPECT_EQ(ports.PortsOnStandIns(),
+              (std::vector<std::string>{"ICaptureBowl", "ILureMaker", "IResultsFishBowl"}));
 }
 
 // The executable, as a player of the command line runs it.

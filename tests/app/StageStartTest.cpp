@@ -19,10 +19,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
 #include "src/game/GameManager.h"
-#include "src/game/IBattleScreen.h"
-#include "src/game/IMainMenu.h"
-#include "src/game/IStagePanel.h"
 #include "src/game/WaveManager.h"
+#include "src/ports/Ports.h"
 #include "src/save/SaveData.h"
 #include "src/ui/BattlePanel.h"
 #include "src/ui/StagePanel.h"
@@ -110,8 +108,8 @@ protected:
         EXPECT_EQ(CanvasesNamed("UICanvas"), 1);
         EXPECT_EQ(world.FindObjectsOfType<UIManager>(true).size(), 1u);
         // The menu's own hooks serve again, not the run's.
-        EXPECT_EQ(&IMainMenu::Current(), static_cast<IMainMenu*>(world.FindObjectOfType<UIController>()));
-        EXPECT_EQ(&IStagePanel::Current(), static_cast<IStagePanel*>(StagePanel::Instance.get()));
+        EXPECT_EQ(&Port<IMainMenu>(world), static_cast<IMainMenu*>(world.FindObjectOfType<UIController>()));
+        EXPECT_EQ(&Port<IStagePanel>(world), static_cast<IStagePanel*>(StagePanel::Instance.get()));
         EXPECT_EQ(StagePanel::NowLevel(), stage);
         EXPECT_EQ(world.FindObjectOfType<GameManager>()->NowLevel(), stage);
         EXPECT_EQ(world.scenes().activeSceneName(), *StageSceneName(stage));
@@ -131,7 +129,7 @@ TEST_F(StageStartTest, OpensTheBattleScreenOnABareStack) {
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->transform()->parent(), holder->transform());
     EXPECT_EQ(TopName(), "BattlePanel(Clone)");
-    EXPECT_EQ(&IBattleScreen::Current(), static_cast<IBattleScreen*>(panel));
+    EXPECT_EQ(&Port<IBattleScreen>(world), static_cast<IBattleScreen*>(panel));
     GameManager* gm = world.FindObjectOfType<GameManager>();
     ASSERT_NE(gm, nullptr);
     EXPECT_EQ(gm->gameState, GameState::Battle);

@@ -34,10 +34,8 @@
 #include "src/fishing/FishingTypes.h"
 #include "src/game/GameFlowTypes.h"
 #include "src/game/GameManager.h"
-#include "src/game/IBattleScreen.h"
-#include "src/game/IMainMenu.h"
-#include "src/game/IStagePanel.h"
 #include "src/game/WaveManager.h"
+#include "src/ports/Ports.h"
 #include "src/save/SaveData.h"
 #include "src/save/SaveManager.h"
 #include "tests/src/game/FakeWeapon.h"
@@ -75,44 +73,33 @@ public:
     static void Reflect(engine::TypeBuilder<FakeAimCamera>&) {}
 };
 
-struct FakeBattleScreen : IBattleScreen {
+struct FakeBattleScreen : engine::Object, IBattleScreen {
     // Scaled game time of every warning shown and hidden.
     std::vector<double> shown, hidden;
     int stopOtherPop = 0;
     std::vector<int> addedBullets;
     engine::World* world = nullptr;
 
-    void SetTargetName(const std::string&) override {}
-    void SetTargetDescribe(const std::string&) override {}
-    void ShowTargetImages(bool) override {}
-    void PlaceTargetReadout(const glm::vec2&, const glm::vec2&, const glm::vec2&) override {}
-    void setshowhit(int) override {}
-    void changeshout(bool) override {}
-    void openLens() override {}
-    void closeLens() override {}
-    void setbullettype(const std::string&) override {}
     void ShowWarning() override { shown.push_back(world->time().time); }
     void HideWarning() override { hidden.push_back(world->time().time); }
     void StopOtherPop() override { ++stopOtherPop; }
     void AddBullet(int count) override { addedBullets.push_back(count); }
 };
 
-struct FakeMainMenu : IMainMenu {
+struct FakeMainMenu : engine::Object, IMainMenu {
     int gameFailedExit = 0;
     std::vector<std::string> popped;
     std::vector<float> downPanel;
     std::vector<int> homePanels;
-    int watchedAds = 0;
 
     void GameFailedExit() override { ++gameFailedExit; }
     void PopPanel(const std::string& name) override { popped.push_back(name); }
     void ShowDownPanel(float seconds) override { downPanel.push_back(seconds); }
     void ActivateHomePanel(int index) override { homePanels.push_back(index); }
-    void CountWatchedAd() override { ++watchedAds; }
 };
 
 // Runs both callbacks at once, as a fade of no length would, without loading anything.
-struct FakeStagePanel : IStagePanel {
+struct FakeStagePanel : engine::Object, IStagePanel {
     int reloads = 0;
     int offers = 0;
     void ReloadStageScene(std::function<void()> covered, std::function<void()> uncovering) override {
@@ -193,16 +180,10 @@ protected:
         SaveData::ResetInstance();
         SaveManager::donsave = true;
         GameManager::SetCarriedLevel(0);
-        IBattleScreen::Install(&screen);
-        IMainMenu::Install(&menu);
-        IStagePanel::Install(&stagePanel);
     }
 
     void TearDown() override {
         world.reset();
-        IBattleScreen::Uninstall(&screen);
-        IMainMenu::Uninstall(&menu);
-        IStagePanel::Uninstall(&stagePanel);
         MyData::Unload();
         SaveData::ResetInstance();
         SaveManager::donsave = false;
@@ -274,6 +255,10 @@ protected:
         world->Service<engine::Physics>();
         world->Service<engine::Tweens>();
         screen.world = world.get();
+        auto& ports = world->Service<Ports>();
+        ports.Install<IBattleScreen>(&screen);
+        ports.Install<IMainMenu>(&menu);
+        ports.Install<IStagePanel>(&stagePanel);
 
         cameraObject = world->CreateGameObject("SceneCamera");
         cameraObject->SetTag("MainCamera");

@@ -243,16 +243,17 @@ TEST_F(GameManagerTest, TheChosenStageOutlivesItsGameManager) {
 }
 
 TEST_F(GameManagerTest, TheAdRewardRunsThePendingRewardAndCountsTheAd) {
-    EXPECT_EQ(&IGameManagerLink::Get(), static_cast<IGameManagerLink*>(gm));
+    EXPECT_EQ(&Port<IGameManagerLink>(*world), static_cast<IGameManagerLink*>(gm));
+    const int adsBefore = SaveData::Instance().adnum;
     int rewards = 0;
     gm->ShowRewardAD([&] { ++rewards; }, adtype::复活);
     EXPECT_EQ(gm->nowtype(), adtype::复活);
     gm->RewardADCallbake();
     EXPECT_EQ(rewards, 1);
-    EXPECT_EQ(menu.watchedAds, 1);
+    EXPECT_EQ(SaveData::Instance().adnum, adsBefore + 1);
     world->Destroy(gm->gameObject());
     Frames(1);
-    EXPECT_NE(&IGameManagerLink::Get(), static_cast<IGameManagerLink*>(gm));
+    EXPECT_NE(&Port<IGameManagerLink>(*world), static_cast<IGameManagerLink*>(gm));
 }
 
 TEST_F(GameManagerTest, FishBowlIncomeAndCameraTuningForwarding) {

@@ -390,9 +390,9 @@ TEST_F(LogServerTest, CorruptIndexFromTheSaveIsLoggedAndRepairedByTheNextPeriod)
 
 TEST_F(LogServerTest, AnalyticsHooksHandTokenAndPairsToAttributionWithoutSending) {
     StartClient("");
-    DefaultGameManagerLink().stageId = 7;
+    link.stageId = 7;
     client->LogStartBattle();
-    EXPECT_EQ(DefaultGameManagerLink().ClickPlayTime(), kStartUnix);
+    EXPECT_EQ(link.ClickPlayTime(), kStartUnix);
     clock->AdvanceSeconds(95);
     client->LogMissionPassEvent("7", 0);
     client->LogMissionPassEvent("7", 3);

@@ -19,7 +19,6 @@ protected:
         ServicesTest::SetUp();
         settings().Set("ads.loadSeconds", 0.2);
         settings().Set("ads.length", 1.0);
-        DefaultGameManagerLink().adend = [this] { ++adsCounted; };
     }
 
     // The two managers on a scene object, as the main scene has them.
@@ -38,7 +37,7 @@ protected:
         return dynamic_cast<LocalRewardVideoService&>(world.Service<ServiceSdks>().rewardVideo());
     }
     void Ask(adtype type) {
-        IGameManagerLink::Get().ShowRewardAD([this] { ++rewards; }, type);
+        link.Ask([this] { ++rewards; }, type);
     }
     std::vector<std::string> Results(const std::string& label) const {
         std::vector<std::string> out;
@@ -50,7 +49,6 @@ protected:
 
     tamiroADManager* ads = nullptr;
     int rewards = 0;
-    int adsCounted = 0;
 };
 
 TEST_F(RewardAdTest, StartUpInitialisesThenLoadsReportingTheStaminaPlacement) {
@@ -96,7 +94,7 @@ TEST_F(RewardAdTest, AskingWhileLoadingOrUnloadedOnlyLogs) {
     ASSERT_TRUE(ads->isLoadingAd);
     Ask(adtype::复活);
     EXPECT_EQ(logs.Count(engine::LogLevel::Error, "广告加载中"), 1);
-    EXPECT_EQ(IGameManagerLink::Get().nowtype(), adtype::复活);
+    EXPECT_EQ(link.nowtype(), adtype::复活);
     EXPECT_EQ(PublisherEvents("tamiro_game_button_click").size(), 1u);
     EXPECT_TRUE(PublisherEvents("tamiro_game_show").empty());
     EXPECT_TRUE(ads->adisload);
@@ -131,10 +129,9 @@ TEST_F(RewardAdTest, ShowEndingPathsReleaseOnceReportOnceAndRewardOnClose) {
         EXPECT_FALSE(ads->adisload);
         ASSERT_TRUE(RunUntil([&] { return rewards == 1; }, 200));
         Steps(20);
-        // Closed: the reward once, the ad counted once, one reload.
+        // Closed: handed back once, the reward once, one reload.
+        EXPECT_EQ(link.closedAds, 1);
         EXPECT_EQ(rewards, 1);
-        EXPECT_EQ(adsCounted, 1);
-        EXPECT_EQ(logs.Count(engine::LogLevel::Info, "广告播放完毕"), 1);
         EXPECT_EQ(mediation().loadsStarted(), 2);
         EXPECT_EQ(PublisherEvents("tamiro_game_request").size(), 2u);
         EXPECT_EQ(Results("tamiro_game_show_end"), c.showEnd);
@@ -150,7 +147,7 @@ TEST_F(RewardAdTest, ShowEndingPathsReleaseOnceReportOnceAndRewardOnClose) {
         }
         world.DestroyImmediate(ads->gameObject());
         rewards = 0;
-        adsCounted = 0;
+        link.closedAds = 0;
         logs.Clear();
         std::filesystem::remove(dataDir / AnalyticsFile::kFileName);
         world.Service<ServiceSdks>().SetRewardVideo(nullptr);

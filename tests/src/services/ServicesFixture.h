@@ -21,16 +21,50 @@
 #include "engine/io/Environment.h"
 #include "engine/net/Net.h"
 #include "src/data/ConfigManager.h"
+#include "src/ports/Ports.h"
 #include "src/save/SaveData.h"
 #include "src/save/SaveManager.h"
 #include "src/services/AnalyticsFile.h"
 #include "src/services/AttributionEventID.h"
-#include "src/services/IGameManagerLink.h"
+#include "src/services/tamiroADManager.h"
 
 namespace reef::test {
 
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
+
+// The game manager's side of a rewarded ad and of a battle, as the services
+// see it: keeps the pending request, asks the ad manager to show it and grants
+// the reward when the ad closes.
+class GameLink : public engine::Object, public IGameManagerLink {
+public:
+    void Ask(vid reward, adtype type) {
+        reward_ = std::move(reward);
+        type_ = type;
+        if (tamiroADManager* ads = tamiroADManager::Instance()) {
+            ads->ShowRewardedAd();
+        }
+    }
+    void RewardADCallbake() override {
+        ++closedAds;
+        if (reward_) {
+            reward_();
+        }
+    }
+    adtype nowtype() const override { return type_; }
+    int CurrentStageId() const override { return stageId; }
+    int64_t ClickPlayTime() const override { return clickPlayTime; }
+    void SetClickPlayTime(int64_t unixSeconds) override { clickPlayTime = unixSeconds; }
+
+    int stageId = 0;
+    int64_t clickPlayTime = 0;
+    // Ads handed back as closed.
+    int closedAds = 0;
+
+private:
+    vid reward_;
+    adtype type_ = adtype::体力获取;
+};
 
 class ServicesTest : public ::testing::Test {
 protected:
@@ -57,14 +91,12 @@ protected:
         SaveData::ResetInstance();
         SaveManager::donsave = false;
         UseStreamingAssets(env.paths.streamingAssets);
-        DefaultGameManagerLink().Reset();
-        IGameManagerLink::Install(nullptr);
+        world.Service<Ports>().Install<IGameManagerLink>(&link);
     }
 
     void TearDown() override {
         SaveData::ResetInstance();
         AttributionEventID::Reset();
-        DefaultGameManagerLink().Reset();
         std::error_code ec;
         fs::remove_all(dataDir, ec);
         fs::remove(dataDir.parent_path(), ec);
@@ -141,6 +173,7 @@ protected:
     engine::FakeClock* clock = nullptr;
     engine::LogCapture logs;
     engine::World world;
+    GameLink link;
     fs::path dataDir;
 };
 

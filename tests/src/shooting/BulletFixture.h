@@ -21,7 +21,7 @@
 #include "src/creatures/IEnemyRunAttack.h"
 #include "src/creatures/ShootingBase.h"
 #include "src/creatures/ShootingBase_getparent.h"
-#include "src/shooting/BulletHooks.h"
+#include "src/ports/Ports.h"
 #include "src/shooting/BulletScript.h"
 #include "src/shooting/BulletTypes.h"
 #include "src/shooting/Bullet_class.h"
@@ -65,13 +65,13 @@ public:
     AnimalState state() const override { return current; }
 };
 
-class RecordingBowl : public ICaptureBowl {
+class RecordingBowl : public engine::Object, public ICaptureBowl {
 public:
     std::vector<std::pair<int, bool>> captured;
     void getfish_(int id, bool fromBattle) override { captured.emplace_back(id, fromBattle); }
 };
 
-class RecordingLure : public ILureMaker {
+class RecordingLure : public engine::Object, public ILureMaker {
 public:
     std::vector<engine::Ref<engine::GameObject>> holders;
     void Bait(engine::GameObject* holder) override { holders.emplace_back(holder); }
@@ -117,13 +117,12 @@ protected:
         row.power = kWeaponPower;
         weapon->SetWeapon(1, row);
 
-        ICaptureBowl::Install(&bowl);
-        ILureMaker::Install(&lure);
+        auto& ports = world->Service<Ports>();
+        ports.Install<ICaptureBowl>(&bowl);
+        ports.Install<ILureMaker>(&lure);
     }
 
     void TearDown() override {
-        ICaptureBowl::Uninstall(&bowl);
-        ILureMaker::Uninstall(&lure);
         EventCenter::Reset();
         FishTest::TearDown();
     }

@@ -33,7 +33,7 @@
 #include "src/creatures/IShowEnemyInfo.h"
 #include "src/data/MyData.h"
 #include "src/game/GameManager.h"
-#include "src/game/IBattleScreen.h"
+#include "src/ports/Ports.h"
 #include "src/save/SaveData.h"
 #include "src/save/SaveManager.h"
 #include "src/shooting/BulletScript.h"
@@ -51,7 +51,7 @@ inline constexpr int kPistol = 10;  // Pistol01
 inline constexpr int kSmg = 12;     // SMG01: bursts of 3
 
 // Remembers what the weapon showed on the battle screen.
-class RecordingScreen : public IBattleScreen {
+class RecordingScreen : public engine::Object, public IBattleScreen {
 public:
     std::string name, describe, bulletType;
     bool imagesShown = false;
@@ -69,10 +69,6 @@ public:
     void openLens() override { ++lensOpened; }
     void closeLens() override { ++lensClosed; }
     void setbullettype(const std::string& text) override { bulletType = text; }
-    void ShowWarning() override {}
-    void HideWarning() override {}
-    void StopOtherPop() override {}
-    void AddBullet(int) override {}
 };
 
 // A creature as the readout sees it: info lines, a health display and a state.
@@ -131,7 +127,7 @@ public:
         ASSERT_TRUE(MyData::InitMyData(*resources).ok());
         world->Service<engine::Physics>();
         driver = std::make_unique<engine::HeadlessDriver>(*world);
-        IBattleScreen::Install(&screen);
+        world->Service<Ports>().Install<IBattleScreen>(&screen);
 
         engine::GameObject* cameraObject = world->CreateGameObject("SceneCamera");
         cameraObject->SetTag("MainCamera");
@@ -143,7 +139,6 @@ public:
     }
 
     void TearDown() override {
-        IBattleScreen::Uninstall(&screen);
         driver.reset();
         world.reset();
         EventCenter::Reset();

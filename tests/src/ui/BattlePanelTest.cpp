@@ -11,8 +11,8 @@
 #include "engine/core/Transform.h"
 #include "engine/tween/Tweens.h"
 #include "src/game/GameManager.h"
-#include "src/game/IStagePanel.h"
 #include "src/game/WaveManager.h"
+#include "src/ports/Ports.h"
 #include "src/save/SaveManager.h"
 #include "src/shooting/CameraNightVisionManager.h"
 #include "src/shooting/WeaponScript.h"
@@ -24,7 +24,7 @@ namespace reef::test {
 namespace {
 
 // Counts the stage reloads that leaving a battle asks for.
-class RecordingStagePanel : public IStagePanel {
+class RecordingStagePanel : public engine::Object, public IStagePanel {
 public:
     int reloads = 0;
     void ReloadStageScene(std::function<void()> /*covered*/, std::function<void()> /*uncovering*/) override {
@@ -45,7 +45,7 @@ protected:
                                                        REEF_ASSETS_DIR, REEF_GENERATED_ASSETS_DIR});
         world->SetResources(resources.get());
         world->Service<engine::Tweens>();
-        IStagePanel::Install(&stagePanel);
+        world->Service<Ports>().Install<IStagePanel>(&stagePanel);
         BuildCanvas();
 
         engine::GameObject* gmObject = world->CreateGameObject("GameManager");
@@ -56,7 +56,6 @@ protected:
         Frames(1);
     }
     void TearDown() override {
-        IStagePanel::Uninstall(&stagePanel);
         SaveManager::donsave = false;
         CreatureDisplayTest::TearDown();
     }
@@ -129,7 +128,7 @@ TEST(BattlePanelGoal, MarksAreFortySixtyEightyPercentToTheNearestTen) {
 TEST_F(BattlePanelTest, EnteringWritesTheMarksAndInstallsTheScreen) {
     BattlePanel* panel = Enter(7);
     ASSERT_NE(panel, nullptr);
-    EXPECT_EQ(&IBattleScreen::Current(), static_cast<IBattleScreen*>(panel));
+    EXPECT_EQ(&Port<IBattleScreen>(*world), static_cast<IBattleScreen*>(panel));
     EXPECT_EQ(MarkText(panel, 0), "400");
     EXPECT_EQ(MarkText(panel, 1), "600");
     EXPECT_EQ(MarkText(panel, 2), "800");
@@ -312,7 +311,7 @@ TEST_F(BattlePanelTest, BackButtonLeavesForTheMenu) {
     ASSERT_TRUE(Click(PanelPath(panel, "btn_Back")));
     EXPECT_EQ(stagePanel.reloads, 1);
     EXPECT_NE(UIManager::Instance()->Top(), panel);
-    EXPECT_NE(&IBattleScreen::Current(), static_cast<IBattleScreen*>(panel));
+    EXPECT_NE(&Port<IBattleScreen>(*world), static_cast<IBattleScreen*>(panel));
 }
 
 TEST_F(BattlePanelTest, DangerLabelBands) {

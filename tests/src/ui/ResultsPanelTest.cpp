@@ -25,8 +25,8 @@
 #include "src/data/MyData.h"
 #include "src/game/GameManager.h"
 #include "src/game/IPlayerWeapon.h"
-#include "src/game/IStagePanel.h"
 #include "src/game/WaveManager.h"
+#include "src/ports/Ports.h"
 #include "src/save/SaveData.h"
 #include "src/save/SaveData2.h"
 #include "src/ui/AddMoneyTween.h"
@@ -45,7 +45,7 @@ constexpr const char* kSuccess = "UICanvas/bg/PopPanel/SuccessPanel(Clone)/bg/co
 constexpr const char* kFail = "UICanvas/bg/PopPanel/FailPanel(Clone)/bg/content/";
 
 // Counts the stage reloads the game manager asks for when a battle is left.
-class CountingStageReload : public IStagePanel {
+class CountingStageReload : public engine::Object, public IStagePanel {
 public:
     void ReloadStageScene(std::function<void()> covered, std::function<void()> uncovering) override {
         ++reloads;
@@ -80,7 +80,7 @@ protected:
         world->Service<engine::UiSystem>();
         world->Service<engine::Tweens>();
         BuildCanvas();
-        IStagePanel::Install(&reload);
+        world->Service<Ports>().Install<IStagePanel>(&reload);
 
         gm = GameManager::Instance();
         waves = world->CreateGameObject("WaveManager")->AddComponent<WaveManager>();
@@ -96,7 +96,6 @@ protected:
     }
     void TearDown() override {
         StagePanel::Instance.reset();
-        IStagePanel::Uninstall(&reload);
         driver.reset();
         world.reset();
         MyData::Unload();

@@ -13,7 +13,7 @@
 #include "src/data/MyData.h"
 #include "src/game/GameManager.h"
 #include "src/game/IPlayerWeapon.h"
-#include "src/game/IStagePanel.h"
+#include "src/ports/Ports.h"
 #include "src/save/SaveData2.h"
 #include "src/ui/BattlePanel.h"
 #include "src/ui/LevelItem.h"

@@ -247,19 +247,14 @@ TEST_F(WeaponShopFixture, AdsCountWithNoWeaponPanel) {
     BuildMenu(/*withPanel=*/false);
     SaveData& save = SaveData::Instance();
     save.adnum = 1;
-    int rewards = 0;
-    IGameManagerLink& link = IGameManagerLink::Get();  // the services' stand-in: no game manager yet
-    link.ShowRewardAD([&] { ++rewards; }, adtype::复活);
-    link.RewardADCallbake();
-    EXPECT_EQ(rewards, 1);
-    EXPECT_EQ(save.adnum, 2);
-    EXPECT_EQ(save.List_WeaponGot2.items(), std::vector<int>{1003});  // Adget 2, ammunition
-    EXPECT_TRUE(save.List_WeaponGot.empty());
-
     engine::GameObject* gmObject = world.CreateGameObject("GameManager");
     gmObject->SetActive(false);
     GameManager* gm = gmObject->AddComponent<GameManager>();
     gmObject->SetActive(true);
+    gm->RewardADCallbake();
+    EXPECT_EQ(save.adnum, 2);
+    EXPECT_EQ(save.List_WeaponGot2.items(), std::vector<int>{1003});  // Adget 2, ammunition
+    EXPECT_TRUE(save.List_WeaponGot.empty());
     gm->RewardADCallbake();
     EXPECT_EQ(save.adnum, 3);
     EXPECT_EQ(save.List_WeaponGot.items(), std::vector<int>{4});  // Adget 3, a sniper rifle

@@ -31,9 +31,8 @@
 #include "src/core/GameObjectPool.h"
 #include "src/data/MyData.h"
 #include "src/save/SaveData.h"
-#include "src/services/IGameManagerLink.h"
+#include "src/services/WeaponAdUnlock.h"
 #include "src/ui/UiGameTypes.h"
-#include "src/ui/WeaponAdUnlock.h"
 #include "src/ui/WeaponListBody.h"
 #include "src/ui/WeaponPanel.h"
 #include "src/ui/WeaponShopTypes.h"
@@ -49,8 +48,6 @@ protected:
     WeaponShopFixture() {
         engine::log::SetPrinting(false);
         EventCenter::Reset();
-        DefaultGameManagerLink().Reset();
-        WeaponAdUnlock::Install();
         world.SetResources(&resources);
         auto& registry = world.registry();
         engine::RegisterUiTypes(registry);
@@ -72,7 +69,6 @@ protected:
     }
     ~WeaponShopFixture() override {
         EventCenter::Reset();
-        DefaultGameManagerLink().Reset();
         SaveData::ResetInstance();
         MyData::Unload();
         engine::log::SetPrinting(true);

@@ -1,8 +1,8 @@
 #pragma once
-// What the game manager needs of the menu side (panel stack, main menu
-// controller, weapon panel) while those screens are built elsewhere. The menu
-// installs its implementation; until then a stand-in does nothing, so a stage
-// can be played and left without any menu in the scene.
+// What the game manager and the results need of the menu side (panel stack,
+// main menu controller). The menu installs itself in the world's Ports; a
+// stage played with no menu behind it gets the defaults below, so it can be
+// played and left without one.
 
 #include <string>
 
@@ -10,6 +10,7 @@ namespace reef {
 
 class IMainMenu {
 public:
+    static constexpr const char* kPortName = "IMainMenu";
     virtual ~IMainMenu() = default;
 
     // The main menu controller's clean-up after the player was killed.
@@ -20,17 +21,9 @@ public:
     virtual void ShowDownPanel(float /*seconds*/) {}
     // Activates entry `index` of the home panels (1 is the stage selection).
     virtual void ActivateHomePanel(int /*index*/) {}
-    // A rewarded ad was watched: the weapon panel counts it towards the
-    // weapons unlocked by ads.
-    virtual void CountWatchedAd();
-    // The coin burst: adds `amount` to the save record's money (the stand-in
+    // The coin burst: adds `amount` to the save record's money (the default
     // adds it without the animation).
     virtual void AddMoney(int amount, int coinCount);
-
-    static IMainMenu& Current();
-    // Not owned; null goes back to the stand-in.
-    static void Install(IMainMenu* menu);
-    static void Uninstall(IMainMenu* menu);
 };
 
 }  // namespace reef

@@ -22,10 +22,6 @@ public:
 
     // Hears the table index of each weapon granted, in table order.
     static CallBack<int>& Granted();
-
-    // Makes every completed rewarded ad (the game manager's reward callback,
-    // and the services' stand-in before a game manager exists) count here.
-    static void Install();
 };
 
 }  // namespace reef

@@ -1,9 +1,8 @@
-#include "src/ui/WeaponAdUnlock.h"
+#include "src/services/WeaponAdUnlock.h"
 
 #include "engine/core/Log.h"
 #include "src/data/MyData.h"
 #include "src/save/SaveData.h"
-#include "src/services/IGameManagerLink.h"
 
 namespace reef {
 
@@ -44,10 +43,6 @@ std::vector<int> WeaponAdUnlock::CountAd(SaveData& save) {
 CallBack<int>& WeaponAdUnlock::Granted() {
     static CallBack<int> granted;
     return granted;
-}
-
-void WeaponAdUnlock::Install() {
-    DefaultGameManagerLink().adend = [] { CountAd(); };
 }
 
 }  // namespace reef
