@@ -1,9 +1,5 @@
 #include "src/shooting/BulletScript.h"
 
-#include <cmath>
-
-#include <glm/gtc/constants.hpp>
-
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -16,11 +12,8 @@
 #include "src/creatures/IEnemyInfo.h"
 #include "src/creatures/ShootingBase.h"
 #include "src/creatures/ShootingBase_getparent.h"
-#include "src/data/MyData.h"
 #include "src/fishing/FishBattleHooks.h"
-#include "src/game/IPlayerWeapon.h"
 #include "src/game/WaveManager.h"
-#include "src/save/SaveData.h"
 #include "src/shooting/Bullet_class.h"
 #include "src/shooting/CombatText.h"
 
@@ -29,8 +22,6 @@ namespace reef {
 namespace {
 
 constexpr const char* kBodyChild = "子弹";
-// Standard ammunition: what a record without a selected ammunition fires.
-constexpr int kStandardAmmunition = 1001;
 // Seconds of scaled time per unit of sniper flight: ten units a real second at the 0.01 scale.
 constexpr float kFlightSecondsPerUnit = 0.01f / 10.0f;
 constexpr float kHitTextDrop = 0.25f;
@@ -44,32 +35,6 @@ bool IsCreatureTag(const engine::GameObject* go) {
 // a forwarder standing for its creature.
 ShootingBase* StruckOwner(engine::Transform* from) {
     return ShootingBase_getparent::Resolve(BulletScript::getformparent<ShootingBase>(from));
-}
-
-// The weapon's power times the ammunition's, from the record. A record that
-// names no gun fires the gun in hand; one that names no ammunition fires the standard kind.
-int ShotPower(engine::World& world) {
-    const SaveData& save = SaveData::Instance();
-    const MyWeaponData* gun = MyData::GetMyWeaponDataByID(save.nowSelectWeapon);
-    if (gun == nullptr) {
-        if (auto* held = world.FindObjectOfType<IPlayerWeapon>()) {
-            gun = &held->WeaponRow();
-        }
-    }
-    const MyWeaponData* ammo = MyData::GetMyWeaponDataByID(save.nowSelectWeapon2);
-    if (ammo == nullptr) {
-        ammo = MyData::GetMyWeaponDataByID(kStandardAmmunition);
-    }
-    static bool warned = false;
-    if ((gun == nullptr || ammo == nullptr) && !warned) {
-        warned = true;
-        engine::log::Warning("子弹威力: 武器表没有枪 {} 或弹药 {} 的行, 子弹威力为 0", save.nowSelectWeapon,
-                             save.nowSelectWeapon2);
-    }
-    if (gun == nullptr || ammo == nullptr) {
-        return 0;
-    }
-    return static_cast<int>(gun->power * ammo->power);
 }
 
 // Every creature the wave manager still holds; a battle without one (a test
@@ -114,7 +79,7 @@ void BulletScript::OnEnable() {
     Butclas.reset();
     flightCollider_.reset();
 
-    Power = ShotPower(world());
+    Power = 0;
     float lifetime = destroyAfter;
     if (ShowSlowCamera) {
         lifetime = 4 * destroyAfter;
@@ -173,14 +138,20 @@ engine::Routine BulletScript::DestroyAfter(float seconds) {
     gameObject()->SetActive(false);
 }
 
-void BulletScript::Active(const glm::vec3& pos, engine::Collider* collider, bool sr, float influenceLength,
-                          engine::Transform* guntrans, const engine::RaycastHit& aimHit) {
+void BulletScript::Active(const Shot& shot) {
     Butclas = gameObject()->GetComponent<Bullet_class>();
     KillMovement();
     for (engine::ParticleSystem* trail : gameObject()->GetComponents<engine::ParticleSystem>()) {
         trail->Clear();
     }
-    hit = aimHit;
+    hit = shot.hit;
+    Power = shot.power;
+    if (Bullet_class* kind = Butclas.get()) {
+        kind->TakeShot(shot);
+    }
+    const glm::vec3& pos = shot.target;
+    engine::Collider* collider = shot.hit.collider.get();
+    const float influenceLength = shot.influenceLength;
 
     engine::GameObject* target = collider != nullptr ? collider->gameObject() : nullptr;
     if (target == nullptr || (target->name() != "head" && !IsCreatureTag(target))) {
@@ -212,7 +183,7 @@ void BulletScript::Active(const glm::vec3& pos, engine::Collider* collider, bool
         return;
     }
 
-    if (!sr) {
+    if (!shot.sniper) {
         // Judged where the bullet strikes, so effects and blasts land at the point of impact.
         transform()->SetPosition(pos);
         HitedEffect(collider, influenceLength);
@@ -220,18 +191,7 @@ void BulletScript::Active(const glm::vec3& pos, engine::Collider* collider, bool
     }
 
     BulletTime();
-    float a = 0;
-    if (engine::GameObject* sceneCamera = world().Find("SceneCamera")) {
-        if (sceneCamera->transform()->childCount() > 0) {
-            a = sceneCamera->transform()->GetChild(0)->eulerAngles().y;
-        }
-    }
-    a = std::fmod(a + 360.0f, 360.0f) * glm::pi<float>() / 180.0f;
-    glm::vec3 start = transform()->position();
-    if (guntrans != nullptr) {
-        start = guntrans->position() + glm::vec3(1, 0, 0) * std::sin(a) * 5.0f +
-                glm::vec3(0, 0, 1) * std::cos(a) * 5.0f;
-    }
+    const glm::vec3 start = shot.origin;
     transform()->SetPosition(start);
     targetpos = pos;
     transform()->LookAt(pos);
@@ -240,12 +200,12 @@ void BulletScript::Active(const glm::vec3& pos, engine::Collider* collider, bool
     const glm::vec3 localTarget = pool != nullptr ? pool->InverseTransformPoint(pos) : pos;
     const float seconds = glm::distance(start, pos) * kFlightSecondsPerUnit;
     flightCollider_ = collider;
-    const uint64_t shot = handout_;
+    const uint64_t handout = handout_;
     auto& tweens = world().Service<engine::Tweens>();
     tweens.LocalMove(transform(), localTarget, seconds)
         .SetEase(engine::Ease::Linear)
-        .OnComplete([this, shot, influenceLength] {
-            if (shot != handout_ || !gameObject()->activeInHierarchy()) {
+        .OnComplete([this, handout, influenceLength] {
+            if (handout != handout_ || !gameObject()->activeInHierarchy()) {
                 return;
             }
             engine::Collider* landed = flightCollider_.get();

@@ -1,7 +1,7 @@
 #pragma once
-// One pooled bullet ("Bullet_Prefab"). The weapon places it and calls Active;
-// the hit is decided at once from the collider under the crosshair (sniper
-// bullets first fly to it in bullet time, followed by the SlowCamera rig).
+// One pooled bullet ("Bullet_Prefab"). The weapon places it and hands it the
+// shot (Active); the hit is decided at once from the collider the aim ray hit
+// (sniper bullets first fly to it in bullet time, followed by the SlowCamera rig).
 
 #include <cstdint>
 #include <string>
@@ -16,6 +16,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RaycastHit.h"
+#include "src/shooting/Shot.h"
 
 namespace engine {
 class AudioSource;
@@ -39,6 +40,7 @@ public:
     // Lifetime after activation, seconds of scaled time (4× for bullet-camera bullets).
     float destroyAfter = 3;
     engine::RoutineHandle DestroyAfterCoruntine;
+    // The shot's strike; after a hit, what the creature took.
     int Power = 0;
     // Broadcast with AddScore when the bullet is disabled; reset on activation.
     int mscore = 0;
@@ -71,10 +73,9 @@ public:
     // bullet while the hand-out it was made for is still the live one.
     uint64_t handout() const { return handout_; }
 
-    // pos: point aimed at; collider: under the crosshair (may be null); sr: sniper weapon;
-    // influenceLength: alarm radius; guntrans: the gun camera; hit: the aim hit.
-    void Active(const glm::vec3& pos, engine::Collider* collider, bool sr, float influenceLength,
-                engine::Transform* guntrans, const engine::RaycastHit& hit);
+    // Carries out `shot`: judged at once where it strikes, or, for a sniper
+    // shot, after its flight from the shot's origin to the target.
+    void Active(const Shot& shot);
     void BulletTime();
     void HitedEffect(engine::Collider* collider, float influenceLength);
     // Stops the bullet at once and returns it to the pool.

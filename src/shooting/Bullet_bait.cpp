@@ -4,14 +4,17 @@
 #include "src/core/AudioManager.h"
 #include "src/ports/Ports.h"
 #include "src/shooting/BulletScript.h"
-#include "src/shooting/Bullet_blast.h"
+#include "src/shooting/Shot.h"
 
 namespace reef {
 
 void Bullet_bait::fair() {
-    power = CurrentWeaponPower(world());
     TouchParticleurl = "bait";
     Bullet_class::fair();
+}
+
+void Bullet_bait::TakeShot(const Shot& shot) {
+    power = shot.kindPower;
 }
 
 void Bullet_bait::DropLure() {

@@ -21,6 +21,7 @@ public:
     float FlyTime = 0;
 
     void fair() override;
+    void TakeShot(const Shot& shot) override;
     void touch(ShootingBase* creature) override;
     void notouch() override;
     void Update() override;

@@ -7,19 +7,17 @@
 #include "engine/physics/Physics.h"
 #include "src/core/AudioManager.h"
 #include "src/creatures/ShootingBase.h"
-#include "src/game/IPlayerWeapon.h"
+#include "src/shooting/Shot.h"
 
 namespace reef {
 
-int CurrentWeaponPower(engine::World& world) {
-    auto* weapon = world.FindObjectOfType<IPlayerWeapon>();
-    return weapon != nullptr ? static_cast<int>(weapon->WeaponRow().power) : 0;
-}
-
 void Bullet_blast::fair() {
-    power = CurrentWeaponPower(world());
     TouchParticleurl = "blast";
     Bullet_class::fair();
+}
+
+void Bullet_blast::TakeShot(const Shot& shot) {
+    power = shot.kindPower;
 }
 
 void Bullet_blast::touch(ShootingBase* /*creature*/) {

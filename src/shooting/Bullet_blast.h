@@ -14,14 +14,12 @@ public:
     int power = 0;
 
     void fair() override;
+    void TakeShot(const Shot& shot) override;
     void touch(ShootingBase* creature) override;
 
     static void Reflect(engine::TypeBuilder<Bullet_blast>& type) {
         type.Base<Bullet_class>().Field("power", &Bullet_blast::power);
     }
 };
-
-// The weapon row's power the special kinds use, truncated (0 when no weapon is in hand).
-int CurrentWeaponPower(engine::World& world);
 
 }  // namespace reef

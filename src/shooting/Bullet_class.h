@@ -14,6 +14,7 @@ namespace reef {
 
 class BulletScript;
 class ShootingBase;
+struct Shot;
 
 class Bullet_class : public engine::Component {
 public:
@@ -31,6 +32,8 @@ public:
 
     // Readies the kind for the coming shot; called by the weapon right after adding it.
     virtual void fair();
+    // The shot this kind rides on, handed over as its bullet is activated.
+    virtual void TakeShot(const Shot& /*shot*/) {}
     // The bullet struck `creature` (null when the hit had no shootable owner, and for the lure drop).
     virtual void touch(ShootingBase* creature);
     // The bullet missed.

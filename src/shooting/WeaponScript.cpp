@@ -19,11 +19,9 @@
 #include "src/ports/Ports.h"
 #include "src/save/SaveData.h"
 #include "src/save/SaveData2.h"
+#include "src/shooting/BulletKind.h"
 #include "src/shooting/BulletScript.h"
-#include "src/shooting/Bullet_bait.h"
-#include "src/shooting/Bullet_blast.h"
-#include "src/shooting/Bullet_capture.h"
-#include "src/shooting/Bullet_ordinary.h"
+#include "src/shooting/Bullet_class.h"
 #include "src/shooting/EWeaponName.h"
 #include "src/shooting/GUNController.h"
 #include "src/shooting/LoadData.h"
@@ -368,20 +366,34 @@ engine::GameObject* WeaponScript::TakeBullet(const glm::vec3& position, const gl
     return bullet;
 }
 
-void WeaponScript::ActivateBullet(engine::GameObject* bullet) {
+engine::Transform* WeaponScript::Muzzle() const {
+    engine::Transform* gun = GunCamera();
+    return gun != nullptr ? gun : transform();
+}
+
+Shot WeaponScript::AimedShot() {
+    Shot shot;
+    shot.origin = ShotOrigin(world(), Muzzle());
+    shot.target = ShotTarget();
+    shot.hit = hit;
+    shot.power = ShotPower(mData, powerWarned_);
+    shot.kindPower = static_cast<int>(mData.power);
+    shot.sniper = weaponType == WeaponType::SR;
+    shot.influenceLength = mData.influenceLength;
+    if (const MyWeaponData* row = MyData::GetMyWeaponDataByID(id)) {
+        shot.influenceLength = row->influenceLength;
+    }
+    return shot;
+}
+
+void WeaponScript::ActivateBullet(engine::GameObject* bullet, const Shot& shot) {
     BulletScript* script = bullet->GetComponent<BulletScript>();
     if (script == nullptr) {
         engine::log::Error("WeaponScript on {}: bullet {} has no BulletScript; it cannot fly", path(),
                            bullet->name());
         return;
     }
-    float influence = mData.influenceLength;
-    if (const MyWeaponData* row = MyData::GetMyWeaponDataByID(id)) {
-        influence = row->influenceLength;
-    }
-    engine::Camera* gun = gunCamera.get();
-    script->Active(ShotTarget(), hit.collider.get(), weaponType == WeaponType::SR, influence,
-                   gun != nullptr ? gun->transform() : transform(), hit);
+    script->Active(shot);
 }
 
 void WeaponScript::PlayFireParticle() {
@@ -395,14 +407,13 @@ void WeaponScript::SingleShot() {
         a->Play("AimShoot", 0);
     }
     PlayFireParticle();
-    engine::Transform* gun = GunCamera();
-    engine::Transform* from = gun != nullptr ? gun : transform();
-    engine::GameObject* bullet = TakeBullet(GetPosition(from, ShotTarget()), from->rotation());
+    const Shot shot = AimedShot();
+    engine::GameObject* bullet = TakeBullet(GetPosition(Muzzle(), shot.target), Muzzle()->rotation());
     if (bullet == nullptr) {
         return;
     }
     fairfunction(bullet);
-    ActivateBullet(bullet);
+    ActivateBullet(bullet, shot);
 }
 
 engine::Routine WeaponScript::ShotGunFire() {
@@ -416,7 +427,7 @@ engine::Routine WeaponScript::ShotGunFire() {
             }
             // Pellets carry no bullet kind.
             if (engine::GameObject* pellet = TakeBullet(spawn->position(), spawn->rotation())) {
-                ActivateBullet(pellet);
+                ActivateBullet(pellet, AimedShot());
             }
         }
         co_await engine::NextFrame();
@@ -425,16 +436,16 @@ engine::Routine WeaponScript::ShotGunFire() {
 
 engine::Routine WeaponScript::AutoFire(int Count) {
     isAutoFireing = true;
-    for (int shot = 0; shot < Count; ++shot) {
+    for (int fired = 0; fired < Count; ++fired) {
         engine::log::Info("Shoot");
         if (engine::Animator* a = animator.get()) {
             a->Play("AimShoot", 0, 0);
         }
         PlayFireParticle();
-        engine::Transform* gun = GunCamera();
-        engine::Transform* from = gun != nullptr ? gun : transform();
-        if (engine::GameObject* bullet = TakeBullet(GetPosition(from, ShotTarget()), from->rotation())) {
-            ActivateBullet(bullet);
+        const Shot shot = AimedShot();
+        if (engine::GameObject* bullet =
+                TakeBullet(GetPosition(Muzzle(), shot.target), Muzzle()->rotation())) {
+            ActivateBullet(bullet, shot);
         }
         co_await engine::WaitForSeconds(kBurstInterval);
     }
@@ -442,14 +453,7 @@ engine::Routine WeaponScript::AutoFire(int Count) {
 }
 
 glm::vec3 WeaponScript::GetPosition(engine::Transform* guntrans, const glm::vec3& pos) const {
-    float yaw = guntrans->eulerAngles().y;
-    engine::GameObject* sceneCamera = world().Find("SceneCamera");
-    if (sceneCamera != nullptr && sceneCamera->transform()->childCount() > 0) {
-        yaw = sceneCamera->transform()->GetChild(0)->eulerAngles().y;
-    }
-    const float a = glm::radians(std::fmod(yaw + 360.0f, 360.0f));
-    const glm::vec3 p = guntrans->position() + glm::vec3(1, 0, 0) * std::sin(a) * 5.0f +
-                        glm::vec3(0, 0, 1) * std::cos(a) * 5.0f;
+    const glm::vec3 p = ShotOrigin(world(), guntrans);
     const glm::vec3 away = p - pos;
     const float length = glm::length(away);
     if (length < 1e-6f) {
@@ -462,22 +466,19 @@ glm::vec3 WeaponScript::GetPosition(engine::Transform* guntrans, const glm::vec3
 
 void WeaponScript::fairfunction(engine::GameObject* model) {
     Port<IBattleScreen>(world()).setbullettype("");
-    SaveData2& stock = SaveData2::Instance();
     Bullet_class* kind = nullptr;
-    // An empty stock fires an ordinary bullet rather than a free special one.
-    if (bulletID == kCaptureBullet && stock.usebullet(kCaptureSlot)) {
-        kind = model->AddComponent<Bullet_capture>();
-    } else if (bulletID == kBlastBullet && stock.usebullet(kBlastSlot)) {
-        kind = model->AddComponent<Bullet_blast>();
-    } else if (bulletID == kBaitBullet && stock.usebullet(kBaitSlot)) {
-        kind = model->AddComponent<Bullet_bait>();
-    } else {
-        if (bulletID == kCaptureBullet || bulletID == kBlastBullet || bulletID == kBaitBullet) {
+    if (const BulletKind* special = BulletKind::Special(bulletID)) {
+        // An empty stock fires an ordinary bullet rather than a free special one.
+        if (SaveData2::Instance().usebullet(static_cast<int>(special->stockSlot))) {
+            kind = &special->attach(*model);
+        } else {
             engine::log::Warning("WeaponScript: no stock left for bullet kind {}; the shot is ordinary",
                                  bulletID);
             bulletID = usebullet;
         }
-        kind = model->AddComponent<Bullet_ordinary>();
+    }
+    if (kind == nullptr) {
+        kind = &BulletKind::AttachOrdinary(*model);
     }
     kind->fair();
     if (BulletScript* script = model->GetComponent<BulletScript>()) {

@@ -26,6 +26,7 @@
 #include "src/data/MyWeaponData.h"
 #include "src/data/WeaponType.h"
 #include "src/game/IPlayerWeapon.h"
+#include "src/shooting/Shot.h"
 
 namespace reef {
 
@@ -34,13 +35,6 @@ class IShowEnemyInfo;
 
 class WeaponScript : public engine::Component, public IPlayerWeapon, public engine::IAnimationEventReceiver {
 public:
-    // Bullet kind ids and their stock slots in SaveData.BulletNum.
-    static constexpr int kCaptureBullet = 12;
-    static constexpr int kBlastBullet = 13;
-    static constexpr int kBaitBullet = 14;
-    static constexpr int kCaptureSlot = 0;
-    static constexpr int kBaitSlot = 1;
-    static constexpr int kBlastSlot = 2;
     // A release with the pointer below this screen y (pixels from the bottom) does not fire.
     static constexpr float kNoFireStrip = 250.0f;
     // Length of the aim ray, units.
@@ -112,8 +106,11 @@ public:
     void PlayWeaponAudioSource(float _num);
     void PlayWeaponFireAudio(int _num);
     void SetSRCameraFOV();
+    // Puts the loaded bullet kind on `model` (a special one while its stock
+    // lasts, else the ordinary one) and shows its mesh on the gun and the bullet.
     void fairfunction(engine::GameObject* model);
     void changemodel(engine::GameObject* model);
+    // Where a bullet aimed at `pos` appears: 5 units behind the shot's origin, seen from `pos`.
     glm::vec3 GetPosition(engine::Transform* guntrans, const glm::vec3& pos) const;
     engine::Routine AutoFire(int Count);
     engine::Routine ShotGunFire();
@@ -125,6 +122,8 @@ public:
     void SRPos() {}
     // The point a shot is sent to: the aim hit, or the far point when nothing was hit.
     glm::vec3 ShotTarget() const;
+    // This frame's shot: the aim, the strike, the weapon's kind of firing.
+    Shot AimedShot();
 
     // --- IPlayerWeapon ---
     void SetWeapon(int weaponId, const MyWeaponData& row) override;
@@ -157,7 +156,9 @@ private:
     void SingleShot();
     // A pooled bullet at the place given, under "BulletPool"; null (logged) without a template.
     engine::GameObject* TakeBullet(const glm::vec3& position, const glm::quat& rotation);
-    void ActivateBullet(engine::GameObject* bullet);
+    // The gun camera, or the weapon itself without one: where shots leave from.
+    engine::Transform* Muzzle() const;
+    void ActivateBullet(engine::GameObject* bullet, const Shot& shot);
     engine::GameObject* BulletTemplate();
     void PlayFireParticle();
     bool CurrentStateIs(std::string_view state) const;
@@ -168,6 +169,7 @@ private:
 
     engine::Ref<GameManager> gameManager_;
     bool templateMissingReported_ = false;
+    bool powerWarned_ = false;
     // `maincamera` is the template's own scene camera, not the stage's borrowed one.
     bool ownSceneCamera_ = false;
 };

@@ -178,7 +178,8 @@ private:
     void ShowStarBurst(const glm::vec3& at);
     void ShowNewHints(int level);
     void ShowNewFish();
-    void SpecialClick(int slot, int bulletId, const char* label, engine::Button* hint);
+    // Loads special kind `bulletId` while its stock lasts; without stock, offers more.
+    void SpecialClick(int bulletId, const char* label, engine::Button* hint);
     void StopInfrared();
     void StopPopup();
     void FlashWarning();

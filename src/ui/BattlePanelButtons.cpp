@@ -17,6 +17,7 @@
 #include "src/save/SaveData.h"
 #include "src/services/tamiroEvents.h"
 #include "src/services/tamiroLogManager.h"
+#include "src/shooting/BulletKind.h"
 #include "src/shooting/CameraNightVisionManager.h"
 #include "src/shooting/StartBullet.h"
 #include "src/shooting/WeaponScript.h"
@@ -36,8 +37,13 @@ int Stock(size_t slot) {
     return slot < stocks.size() ? stocks[slot] : 0;
 }
 
-std::string StockLabel(const char* kind, size_t slot) {
-    return std::string(kind) + "*<color=\"#FFFF00\">" + std::to_string(Stock(slot)) + "</color>";
+size_t StockSlot(int bulletId) {
+    return BulletKind::Special(bulletId)->stockSlot;
+}
+
+std::string StockLabel(const char* kind, int bulletId) {
+    return std::string(kind) + "*<color=\"#FFFF00\">" + std::to_string(Stock(StockSlot(bulletId))) +
+           "</color>";
 }
 
 }  // namespace
@@ -46,43 +52,44 @@ std::string StockLabel(const char* kind, size_t slot) {
 
 void BattlePanel::renewbulletnum() {
     if (engine::Text* t = TEXT_capture.get()) {
-        t->SetText(StockLabel("渔网弹", WeaponScript::kCaptureSlot));
+        t->SetText(StockLabel("渔网弹", BulletKind::kCapture));
     }
     if (engine::Text* t = TEXT_bait.get()) {
-        t->SetText(StockLabel("诱饵弹", WeaponScript::kBaitSlot));
+        t->SetText(StockLabel("诱饵弹", BulletKind::kBait));
     }
     if (engine::Text* t = TEXT_blast.get()) {
-        t->SetText(StockLabel("爆炸弹", WeaponScript::kBlastSlot));
+        t->SetText(StockLabel("爆炸弹", BulletKind::kBlast));
     }
 }
 
 void BattlePanel::OnCaptureClick() {
-    SpecialClick(WeaponScript::kCaptureSlot, WeaponScript::kCaptureBullet, "捕获弹", newBtn_capture.get());
+    SpecialClick(BulletKind::kCapture, "捕获弹", newBtn_capture.get());
 }
 
 void BattlePanel::OnBaitClick() {
-    SpecialClick(WeaponScript::kBaitSlot, WeaponScript::kBaitBullet, "诱饵弹", newBtn_bait.get());
+    SpecialClick(BulletKind::kBait, "诱饵弹", newBtn_bait.get());
 }
 
 void BattlePanel::OnBlastClick() {
-    SpecialClick(WeaponScript::kBlastSlot, WeaponScript::kBlastBullet, "爆炸弹", newBtn_blast.get());
+    SpecialClick(BulletKind::kBlast, "爆炸弹", newBtn_blast.get());
 }
 
-void BattlePanel::SpecialClick(int slot, int bulletId, const char* label, engine::Button* hint) {
+void BattlePanel::SpecialClick(int bulletId, const char* label, engine::Button* hint) {
+    const size_t slot = StockSlot(bulletId);
     // Only the live weapon: the instance of a battle that has ended reads empty.
     WeaponScript* weapon = WeaponScript::Instance.get();
-    if (weapon != nullptr && weapon->bulletID >= WeaponScript::kCaptureBullet) {
+    if (weapon != nullptr && weapon->bulletID >= BulletKind::kCapture) {
         return;
     }
     AudioManager* audio = AudioManager::Instance();
     audio->PlaySound(AudioType::上子弹声音);
     audio->PlaySound(AudioType::按钮点击);
-    if (Stock(static_cast<size_t>(slot)) > 0) {
+    if (Stock(slot) > 0) {
         setbullettype(label);
         ChangeBullet(bulletId);
     } else if (world().time().timeScale >= kBulletTimeScale) {
         if (StartBullet::openAdBulletPanel) {
-            StartBullet::openAdBulletPanel(slot);
+            StartBullet::openAdBulletPanel(static_cast<int>(slot));
         } else {
             UIManager::Instance()->PushPanel(UIPanelType::ShowArrow);
         }

@@ -25,6 +25,7 @@
 #include "src/shooting/BulletScript.h"
 #include "src/shooting/BulletTypes.h"
 #include "src/shooting/Bullet_class.h"
+#include "src/shooting/Shot.h"
 #include "tests/src/fishing/FishFixture.h"
 #include "tests/src/game/FakeWeapon.h"
 
@@ -165,17 +166,32 @@ protected:
         return c->transform()->Find("head")->gameObject()->GetComponent<engine::Collider>();
     }
 
-    // The weapon's call: aimed at the collider's centre (or far ahead on a miss).
-    void Fire(BulletScript* bullet, engine::Collider* collider, bool sniper = false, float influence = 3.0f) {
-        engine::RaycastHit aim;
-        glm::vec3 point(0.0f, 0.0f, 10000.0f);
+    // The weapon's shot from its gun camera, aimed at the collider's centre (or
+    // far ahead on a miss), striking with what the save's gun and ammunition give.
+    Shot AimAt(engine::Collider* collider, bool sniper = false, float influence = 3.0f) {
+        Shot shot;
+        shot.origin = ShotOrigin(*world, weapon->transform());
+        shot.target = glm::vec3(0.0f, 0.0f, 10000.0f);
         if (collider != nullptr) {
-            point = collider->transform()->position();
-            aim.point = point;
-            aim.collider = collider;
-            aim.transform = collider->transform();
+            shot.target = collider->transform()->position();
+            shot.hit.point = shot.target;
+            shot.hit.collider = collider;
+            shot.hit.transform = collider->transform();
         }
-        bullet->Active(point, collider, sniper, influence, weapon->transform(), aim);
+        bool warned = false;
+        shot.power = ShotPower(weapon->WeaponRow(), warned);
+        shot.kindPower = static_cast<int>(weapon->WeaponRow().power);
+        shot.sniper = sniper;
+        shot.influenceLength = influence;
+        return shot;
+    }
+    void Fire(BulletScript* bullet, engine::Collider* collider, bool sniper = false, float influence = 3.0f) {
+        bullet->Active(AimAt(collider, sniper, influence));
+    }
+    void FireWithPower(BulletScript* bullet, engine::Collider* collider, int power) {
+        Shot shot = AimAt(collider);
+        shot.power = power;
+        bullet->Active(shot);
     }
 
     double Scale() const { return world->time().timeScale; }

@@ -23,9 +23,8 @@ TEST_F(BulletTest, CaptureKillsWhateverTheHitPointsAndFillsTheBowl) {
     Frames(2);
     fish->gameObject()->SetTag("Bird");
     BulletScript* bullet = Take();
-    bullet->Power = 1;
     Arm<Bullet_capture>(bullet);
-    Fire(bullet, Body(fish));
+    FireWithPower(bullet, Body(fish), 1);
     ASSERT_EQ(bowl.captured.size(), 1u);
     EXPECT_EQ(bowl.captured[0], std::make_pair(kLionfish, true));
     EXPECT_EQ(fish->state(), AnimalState::die);
@@ -54,8 +53,8 @@ TEST_F(BulletTest, BlastHitsEveryShootableColliderInRangeOnce) {
 
     BulletScript* bullet = Take({0.0f, 0.0f, -10.0f});
     auto* blast = Arm<Bullet_blast>(bullet);
-    EXPECT_EQ(blast->power, kWeaponPower);
     Fire(bullet, firstZone);
+    EXPECT_EQ(blast->power, kWeaponPower);
 
     ASSERT_EQ(shark->hits.size(), 4u);
     EXPECT_EQ(shark->hits[0].power, kPower);

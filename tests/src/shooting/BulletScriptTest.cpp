@@ -46,7 +46,7 @@ TEST_F(BulletTest, JudgementTable) {
         fx->Stop(engine::ParticleStopBehavior::StopEmittingAndClear);
 
         BulletScript* bullet = Take();
-        EXPECT_EQ(bullet->Power, kPower);
+        EXPECT_EQ(AimAt(nullptr).power, kPower);
         const size_t textsBefore = CombatText::Instance()->entries().size();
         engine::Collider* aim = c.aim == Aim::Head      ? Head(target)
                                 : c.aim == Aim::Body    ? Body(target)
@@ -281,9 +281,8 @@ TEST_F(BulletTest, TwoKillingShotsInOneFrameReportTheKillOnce) {
     BulletScript* first = Take();
     BulletScript* second = Take();
     ASSERT_NE(first, second);
-    first->Power = second->Power = 100000;
-    Fire(first, Body(fish));
-    Fire(second, Body(fish));
+    FireWithPower(first, Body(fish), 100000);
+    FireWithPower(second, Body(fish), 100000);
     EXPECT_EQ(fish->state(), AnimalState::die);
     EXPECT_EQ(battle->scores.size(), 1u);
     EXPECT_EQ(battle->bowlKills.size(), 1u);

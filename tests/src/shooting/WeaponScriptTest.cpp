@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "src/save/SaveData2.h"
+#include "src/shooting/BulletKind.h"
 #include "src/shooting/Bullet_bait.h"
 #include "src/shooting/Bullet_blast.h"
 #include "src/shooting/Bullet_capture.h"
@@ -119,8 +120,7 @@ TEST_F(WeaponTest, SpecialShotUsesItsStockSlotOnce) {
         int kind;
         int slot;
     };
-    const Case cases[] = {
-        {WeaponScript::kCaptureBullet, 0}, {WeaponScript::kBlastBullet, 2}, {WeaponScript::kBaitBullet, 1}};
+    const Case cases[] = {{BulletKind::kCapture, 0}, {BulletKind::kBlast, 2}, {BulletKind::kBait, 1}};
     StartWeapon(kPistol);
     gm->bulletNumber = 20;
     for (const Case& c : cases) {
@@ -149,12 +149,12 @@ TEST_F(WeaponTest, KindOfABulletFollowsTheStock) {
         bool special;
     };
     const Case cases[] = {
-        {WeaponScript::kCaptureBullet, 0, 1, true},
-        {WeaponScript::kCaptureBullet, 0, 0, false},
-        {WeaponScript::kBlastBullet, 2, 1, true},
-        {WeaponScript::kBlastBullet, 2, 0, false},
-        {WeaponScript::kBaitBullet, 1, 1, true},
-        {WeaponScript::kBaitBullet, 1, 0, false},
+        {BulletKind::kCapture, 0, 1, true},
+        {BulletKind::kCapture, 0, 0, false},
+        {BulletKind::kBlast, 2, 1, true},
+        {BulletKind::kBlast, 2, 0, false},
+        {BulletKind::kBait, 1, 1, true},
+        {BulletKind::kBait, 1, 0, false},
         {0, 0, 1, false},
     };
     StartWeapon(kPistol);

@@ -14,6 +14,7 @@
 #include "src/game/WaveManager.h"
 #include "src/ports/Ports.h"
 #include "src/save/SaveManager.h"
+#include "src/shooting/BulletKind.h"
 #include "src/shooting/CameraNightVisionManager.h"
 #include "src/shooting/WeaponScript.h"
 #include "src/ui/BattlePanel.h"
@@ -235,17 +236,17 @@ TEST_F(BattlePanelTest, SpecialBulletButtonsLoadTheirKind) {
     EXPECT_EQ(panel->TEXT_capture->text(), "渔网弹*<color=\"#FFFF00\">2</color>");
 
     ASSERT_TRUE(Click(PanelPath(panel, "BulletList/BTN_capture")));
-    EXPECT_EQ(weapon->bulletID, WeaponScript::kCaptureBullet);
+    EXPECT_EQ(weapon->bulletID, BulletKind::kCapture);
     EXPECT_EQ(panel->Texr_bullettype->text(), "已装配捕获弹");
     // A loaded special bullet blocks the other buttons.
     ASSERT_TRUE(Click(PanelPath(panel, "BulletList/BTN_bait")));
-    EXPECT_EQ(weapon->bulletID, WeaponScript::kCaptureBullet);
+    EXPECT_EQ(weapon->bulletID, BulletKind::kCapture);
 
     panel->OnUnloadClick();
     EXPECT_EQ(weapon->bulletID, 0);
     EXPECT_EQ(panel->Texr_bullettype->text(), "");
     ASSERT_TRUE(Click(PanelPath(panel, "BulletList/BTN_bait")));
-    EXPECT_EQ(weapon->bulletID, WeaponScript::kBaitBullet);
+    EXPECT_EQ(weapon->bulletID, BulletKind::kBait);
 
     // An empty stock loads nothing.
     weapon->changebullet(0);
