@@ -23,8 +23,10 @@
 #include "src/shooting/ShootingTypes.h"
 #include "src/ui/AddMoneyTween.h"
 #include "src/ui/BattlePanel.h"
+#include "src/ui/ConfirmPanel.h"
 #include "src/ui/FailPanel.h"
 #include "src/ui/MyBloodUI.h"
+#include "src/ui/PausePanel.h"
 #include "src/ui/ShowEnemyModel.h"
 #include "src/ui/ShowEnemyPanel.h"
 #include "src/ui/StarCollectionMove.h"
@@ -61,6 +63,8 @@ void RegisterGameTypes(engine::ComponentRegistry& registry) {
     RegisterBulletTypes(registry);
     registry.Add<SuccessPanel>("SuccessPanel");
     registry.Add<FailPanel>("FailPanel");
+    registry.Add<PausePanel>("PausePanel");
+    registry.Add<ConfirmPanel>("ConfirmPanel");
     registry.Add<AddMoneyTween>("AddMoneyTween");
     registry.Add<StarCollectionMove>("StarCollectionMove");
 }

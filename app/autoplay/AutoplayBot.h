@@ -18,7 +18,7 @@ namespace reef::autoplay {
 
 struct BotTuning {
     // Fraction of the remaining turn asked for each frame.
-    float gain = 0.6f;
+    float gain = 0.8f;
     // Largest finger movement per frame and axis, pixels.
     float maxPixelsPerFrame = 60.0f;
     // The finger stays inside this share of the screen width around the centre:

@@ -17,7 +17,7 @@ namespace reef::autoplay {
 // How dragging turns the view: the aim camera's tuning and its current
 // finger speeds (pixels per second, smoothed by recoverTime per second).
 struct TurnModel {
-    float degreesPerPixel = 0.1f;  // rotSpeedScalar: degrees per pixel of finger speed per second
+    float degreesPerPixel = 0.1f;  // the aim camera's DegreesPerPixel: degrees per pixel of finger movement
     float recoverTime = 10.0f;     // smoothing rate of the finger speeds, per second
     glm::vec2 speed{0.0f};         // current x (yaw) and y (pitch) finger speeds
 };

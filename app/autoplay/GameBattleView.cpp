@@ -77,7 +77,7 @@ TurnModel GameBattleView::Turn() const {
         return turn;
     }
     if (auto* aim = dynamic_cast<CameraControl*>(gm->cameraControl.get())) {
-        turn.degreesPerPixel = aim->rotSpeedScalar;
+        turn.degreesPerPixel = aim->DegreesPerPixel();
         turn.recoverTime = aim->recoverTime;
         turn.speed = {aim->currentXSpeed, aim->currentYSpeed};
     }

@@ -142,9 +142,6 @@ void HeadlessDriver::RunPhase(World& world) {
                 break;
             case PointerAction::Key:
                 input.KeyDown(in.key);
-                if (in.key == "escape") {
-                    world.RequestQuit();
-                }
                 break;
             case PointerAction::Click: {
                 // A copy: the click may run game code that schedules more input.

@@ -138,6 +138,20 @@ void LayoutGroup::SetLayout() {
         }
         used = inner[main];
         room = 0;
+    } else if (control[main] && room < 0) {
+        // Too little room: every child gives up the same share of what it has above its
+        // minimum, so a long row still fits (down to the minimums).
+        float shrinkable = 0;
+        for (size_t i = 0; i < children.size(); ++i) {
+            shrinkable += sizes[i] - std::min(sizes[i], LayoutMinSize(children[i], main));
+        }
+        if (shrinkable > 0) {
+            const float share = std::min(1.0f, -room / shrinkable);
+            for (size_t i = 0; i < children.size(); ++i) {
+                sizes[i] -= (sizes[i] - std::min(sizes[i], LayoutMinSize(children[i], main))) * share;
+            }
+            room = std::min(0.0f, room + shrinkable * share);
+        }
     }
     // Leftover room moves the whole run by the alignment.
     float align[2] = {AnchorX(childAlignment), 1.0f - AnchorY(childAlignment)};

@@ -11,6 +11,7 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/SphereCollider.h"
+#include "src/core/ISoundSettings.h"
 #include "src/creatures/ShootingBase_getparent.h"
 #include "src/data/MyData.h"
 #include "src/fishing/FishBattleHooks.h"
@@ -422,13 +423,13 @@ void BirdBase::Death() {
     }
 
     if (engine::AudioSource* source = dieaudio.get(); source != nullptr && !source->isPlaying()) {
-        source->Play();
+        PlayEffect(source);
     }
     if (!deathSound.empty()) {
         if (auto* own = gameObject()->GetComponent<engine::AudioSource>()) {
             own->Stop();
             own->SetClipPath(deathSound);
-            own->Play();
+            PlayEffect(own);
         }
     }
 
@@ -493,8 +494,18 @@ void BirdBase::ResetAnimTrigger(const char* name) {
 
 void BirdBase::PlaySwimSound() {
     if (engine::AudioSource* source = swimaudio.get(); source != nullptr && !source->isPlaying()) {
-        source->Play();
+        PlayEffect(source);
     }
+}
+
+void BirdBase::PlayEffect(engine::AudioSource* source) {
+    // A creature's sounds are effects: the player's effect volume and mute reach them too.
+    const ISoundSettings& sound = CurrentSoundSettings();
+    if (sound.MuteEffect()) {
+        return;
+    }
+    source->SetVolume(sound.EffectVolume());
+    source->Play();
 }
 
 // --- interfaces -------------------------------------------------------------------------

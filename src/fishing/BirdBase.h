@@ -158,6 +158,7 @@ protected:
     void Trigger(const char* name);
     void ResetAnimTrigger(const char* name);
     void PlaySwimSound();
+    void PlayEffect(engine::AudioSource* source);
     // The hit-zone set-up over the children of `root`.
     void setCollider(engine::Transform* root);
     // Spawns a smaller fish of the same species at this fish's position, if a wave manager is there.

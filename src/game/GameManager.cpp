@@ -13,6 +13,7 @@
 #include "engine/core/World.h"
 #include "engine/tween/Tweens.h"
 #include "src/core/AudioManager.h"
+#include "src/core/DevKeys.h"
 #include "src/creatures/IShowBloodUI.h"
 #include "src/data/MyData.h"
 #include "src/game/IStandPoint.h"
@@ -118,6 +119,9 @@ void GameManager::Update() {
     if (time > kOnlineRevenueSeconds) {
         time = 0;
         OnlineRevenue += kOnlineRevenueStep;
+    }
+    if (!DevKeysEnabled(world())) {
+        return;
     }
     const engine::Input& input = world().input();
     if (input.GetKeyDown(kKeyPause)) {

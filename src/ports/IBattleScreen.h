@@ -33,6 +33,8 @@ public:
     virtual void closeLens() {}
     // Loaded special bullet label; empty hides it.
     virtual void setbullettype(const std::string& /*name*/) {}
+    // The screen point (pixels, y up) the aim ray goes through: where the crosshair belongs.
+    virtual void PlaceCrosshair(const glm::vec2& /*screenPoint*/) {}
 
     // --- game manager and wave manager ---
     virtual void ShowWarning() {}

@@ -5,11 +5,14 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/io/Environment.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Tweens.h"
+#include "src/core/DevKeys.h"
 #include "src/shooting/ShootingLinks.h"
 
 namespace reef {
@@ -74,10 +77,30 @@ void CameraControl::Start() {
     minXValue = -25;
     maxXValue = 25;
     rotSpeedScalar = 0.1f;
+    if (const auto* env = world().FindService<engine::Environment>()) {
+        const double wanted = env->settings.GetDouble("lookSensitivity", kDefaultLookSensitivity);
+        if (wanted > 0 && std::isfinite(wanted)) {
+            lookSensitivity = static_cast<float>(wanted);
+        } else {
+            engine::log::Warning(
+                "CameraControl on {}: setting lookSensitivity {} is not a positive number; using {}", path(),
+                wanted, kDefaultLookSensitivity);
+        }
+    }
+}
+
+float CameraControl::DegreesPerPixel() const {
+    float zoom = 1.0f;
+    if (engine::Transform* gunCamera = M_GunCamear.get()) {
+        if (const auto* camera = gunCamera->gameObject()->GetComponent<engine::Camera>()) {
+            zoom = std::clamp(camera->fieldOfView / kRestingFov, 0.05f, 2.0f);
+        }
+    }
+    return rotSpeedScalar * lookSensitivity * zoom;
 }
 
 void CameraControl::Update() {
-    if (world().input().GetKeyDown("g")) {
+    if (DevKeysEnabled(world()) && world().input().GetKeyDown("g")) {
         GameExit({});
     }
     GameManager* gm = FindGameManager(world(), gameManager_);
@@ -136,11 +159,12 @@ void CameraControl::Turn() {
         return;
     }
     const float dt = static_cast<float>(time().deltaTime);
-    armsT->Rotate(glm::vec3(-1, 0, 0) * (rotSpeedScalar * dt * currentYSpeed), engine::Space::Self);
+    const float perPixel = DegreesPerPixel();
+    armsT->Rotate(glm::vec3(-1, 0, 0) * (perPixel * dt * currentYSpeed), engine::Space::Self);
     armsT->SetLocalEulerAngles(glm::vec3(ClampAngle(armsT->localEulerAngles().x), 0, 0));
     engine::Transform* self = transform();
     self->SetLocalEulerAngles(glm::vec3(0, ClampAngle(self->localEulerAngles().y), 0));
-    self->Rotate(glm::vec3(0, 1, 0) * (rotSpeedScalar * dt * currentXSpeed), engine::Space::Self);
+    self->Rotate(glm::vec3(0, 1, 0) * (perPixel * dt * currentXSpeed), engine::Space::Self);
 }
 
 void CameraControl::LimitYaw() {

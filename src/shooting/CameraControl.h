@@ -28,6 +28,12 @@ public:
     static constexpr float kRightZone = 0.8f;
     // How far inside a limit an overshoot is put back, degrees.
     static constexpr float kLimitInset = 0.00001f;
+    // The gun camera's resting field of view: the turn rate is set for it.
+    static constexpr float kRestingFov = 40.0f;
+    // The `lookSensitivity` setting when none is given: with it a desktop mouse turns the
+    // view about as far as the pointer moves (at the turn rate alone the view ran 1.8 px
+    // ahead of every pixel).
+    static constexpr float kDefaultLookSensitivity = 0.6f;
 
     float mouseLookSpeed = 1;               // not read
     float Ydown = 0, Yup = 0;               // not read
@@ -40,6 +46,13 @@ public:
     float currentXSpeed = 0;      // pixels per second, drives yaw
     float currentYSpeed = 0;      // pixels per second, drives pitch
     engine::Ref<engine::Transform> M_GunCamear;
+    // The player's multiplier on the turn rate (setting "lookSensitivity"), read when first enabled.
+    float lookSensitivity = kDefaultLookSensitivity;
+
+    // Degrees the view turns per pixel of finger movement now: the turn rate, the player's
+    // sensitivity, and the zoom (a zoomed-in view turns as much slower as it magnifies, so
+    // the picture keeps up with the pointer while aiming).
+    float DegreesPerPixel() const;
 
     // angle - 360 above 180: Euler angles read back in [0, 360) become signed.
     static float ClampAngle(float angle);

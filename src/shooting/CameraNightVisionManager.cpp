@@ -10,6 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "src/core/DevKeys.h"
 #include "src/creatures/INightVisionMode.h"
 #include "src/game/GameManager.h"
 #include "src/game/WaveManager.h"
@@ -174,10 +175,12 @@ bool CameraNightVisionManager::BattleOver() const {
 
 void CameraNightVisionManager::Update() {
     const engine::Input& input = world().input();
-    if (input.GetKeyDown("up")) {
-        TurnToNightMode();
-    } else if (input.GetKeyDown("down")) {
-        TurnToNarmal();
+    if (DevKeysEnabled(world())) {
+        if (input.GetKeyDown("up")) {
+            TurnToNightMode();
+        } else if (input.GetKeyDown("down")) {
+            TurnToNarmal();
+        }
     }
     if (!countdownRunning_) {
         return;

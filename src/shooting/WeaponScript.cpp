@@ -150,6 +150,7 @@ void WeaponScript::Update() {
 
     SyncSceneZoom();
     CastAimRay();
+    ShowAimPoint();
     if (hasHit && !isReloading && !CurrentStateIs("AimShoot") && battle) {
         OnTargeted(hit);
     } else {
@@ -159,6 +160,8 @@ void WeaponScript::Update() {
         return;
     }
     AnimationCheck();
+    CancelOnRequest();
+    wasAiming_ = isAiming;
     AimOrRest(gm);
     SyncSceneZoom();
     if (world().input().GetMouseButtonUp(0)) {
@@ -194,6 +197,43 @@ void WeaponScript::CastAimRay() {
         ray = scene->ScreenPointToRay(glm::vec2(screen.x, screen.y));
     }
     hasHit = world().Service<engine::Physics>().Raycast(ray, hit, kAimRange);
+}
+
+void WeaponScript::ShowAimPoint() {
+    // The crosshair goes where the shot goes: through the screen centre for a rifle, through
+    // the red dot's place on screen for the others (it rides with the gun and its sway).
+    engine::Camera* gun = gunCamera.get();
+    if (gun == nullptr) {
+        return;
+    }
+    glm::vec2 point;
+    if (weaponType == WeaponType::SR) {
+        const glm::ivec2 size = gun->targetPixels();
+        point = glm::vec2(size.x / 2, size.y / 2);
+    } else {
+        const glm::vec3 mark =
+            redpoint ? redpoint->position() : gun->transform()->position() + gun->transform()->forward();
+        const glm::vec3 screen = gun->WorldToScreenPoint(mark);
+        point = glm::vec2(screen.x, screen.y);
+    }
+    Port<IBattleScreen>(world()).PlaceCrosshair(point);
+}
+
+void WeaponScript::CancelOnRequest() {
+    const engine::Input& input = world().input();
+    if (input.GetMouseButtonDown(0)) {
+        cancelled_ = false;
+    }
+    GUNController* press = GUNController::Instance.get();
+    if (press == nullptr || !press->istouch) {
+        return;
+    }
+    if (input.GetMouseButtonDown(1) || input.GetKeyDown("escape")) {
+        // The player changed their mind: the gun comes down and the coming release fires nothing.
+        press->istouch = false;
+        cancelled_ = true;
+        Port<IBattleScreen>(world()).closeLens();
+    }
 }
 
 bool WeaponScript::CurrentStateIs(std::string_view state) const {
@@ -257,6 +297,15 @@ void WeaponScript::AimOrRest(GameManager* gm) {
 
 void WeaponScript::Release(GameManager* gm) {
     Port<IBattleScreen>(world()).closeLens();
+    if (cancelled_) {
+        cancelled_ = false;
+        return;
+    }
+    // Where the finger lets go decides, not where it was on the last aiming frame: a fast
+    // slide into the strip ends there.
+    if (wasAiming_ || isAiming) {
+        notshout = world().input().mousePosition().y < kNoFireStrip;
+    }
     if (notshout) {
         return;
     }

@@ -98,6 +98,8 @@ public:
     engine::Ref<engine::Transform> redpoint;
     bool notshout = false;
     bool clickbut = false;
+    // The held shot was called off (right button or Esc): its release fires nothing.
+    bool cancelled() const { return cancelled_; }
     int bulletID = 0;
 
     // --- operations ---
@@ -149,6 +151,10 @@ public:
 private:
     GameManager* Manager();
     void CastAimRay();
+    // Puts the battle screen's crosshair on the aim ray's screen point.
+    void ShowAimPoint();
+    // Right button or Esc while a press is held calls the shot off.
+    void CancelOnRequest();
     void SyncSceneZoom();
     void AimOrRest(GameManager* gm);
     void Release(GameManager* gm);
@@ -172,6 +178,9 @@ private:
     bool powerWarned_ = false;
     // `maincamera` is the template's own scene camera, not the stage's borrowed one.
     bool ownSceneCamera_ = false;
+    bool cancelled_ = false;
+    // Aiming on the frame before this one: the release frame itself may already have lowered.
+    bool wasAiming_ = false;
 };
 
 }  // namespace reef

@@ -195,6 +195,7 @@ void BattlePanel::OnEnter() {
         gm->CantMoveScreen = false;
     }
     ResetStars();
+    CloseStarBursts();
     HideWarning();
     startCheckBullet = false;
     hasbullet = true;
@@ -213,10 +214,33 @@ void BattlePanel::OnEnter() {
 
     if (gm != nullptr) {
         SetBulletNumber(gm->bulletNumber);
-        IPlayerWeapon* weapon = gm->nowWeapon.get();
-        Text_BulletNumByString(gm->bulletNumber, weapon != nullptr ? weapon->BulletCount() : 0);
+        ShowBulletCount(gm);
+        ShowScore(gm);
     }
     renewbulletnum();
+}
+
+void BattlePanel::ShowBulletCount(GameManager* gm) {
+    IPlayerWeapon* weapon = gm->nowWeapon.get();
+    Text_BulletNumByString(gm->bulletNumber, weapon != nullptr ? weapon->BulletCount() : 0);
+}
+
+void BattlePanel::ShowScore(GameManager* gm) {
+    if (engine::Text* text = text_Score.get()) {
+        WaveManager* wave = WaveManager::instance();
+        text->SetText(std::to_string(gm->nowScore) + " / " +
+                      std::to_string(wave != nullptr ? wave->sumAttack : 0));
+    }
+}
+
+void BattlePanel::CloseStarBursts() {
+    for (const auto& burst : starBursts_) {
+        if (engine::GameObject* go = burst.get()) {
+            world().Service<engine::Tweens>().Kill(go->transform());
+            go->SetActive(false);
+        }
+    }
+    starBursts_.clear();
 }
 
 void BattlePanel::OnExit() {
@@ -247,6 +271,7 @@ void BattlePanel::OnExit() {
     startCheckBullet = false;
     StopInfrared();
     HideWarning();
+    CloseStarBursts();
     entered_ = false;
     UninstallPort<IBattleScreen>(world(), this);
 }
@@ -260,6 +285,10 @@ void BattlePanel::SetUpGoal() {
     WaveManager* wave = WaveManager::instance();
     goalTotal_ = wave != nullptr ? wave->sumAttack : 0;
     const std::array<int, 3> marks = GoalMarks(goalTotal_);
+    PlaceGoalMarks(marks);
+    if (GameManager* gm = Manager()) {
+        ShowScore(gm);
+    }
     for (size_t i = 0; i < 3; ++i) {
         getnumber[i] = GoalRatio(marks[i], goalTotal_);
         engine::Transform* mark = i < list_Goal.size() ? list_Goal[i].get() : nullptr;
@@ -273,6 +302,50 @@ void BattlePanel::SetUpGoal() {
                 text->SetText(std::to_string(marks[i]));
             }
         }
+    }
+}
+
+void BattlePanel::PlaceGoalMarks(const std::array<int, 3>& marks) {
+    // Each mark sits where its own score is on the bar: the marks are rounded to tens, so on a
+    // small stage they stand well away from 40, 60 and 80 %. Marks that would cover each
+    // other (two of them on one score) are spread evenly around the point they share.
+    constexpr float kMarkGap = 44.0f;
+    std::array<engine::RectTransform*, 3> rects{};
+    std::array<float, 3> ratio{};
+    float width = 0;
+    for (size_t i = 0; i < 3; ++i) {
+        rects[i] = i < list_Goal.size() ? dynamic_cast<engine::RectTransform*>(list_Goal[i].get()) : nullptr;
+        if (rects[i] == nullptr) {
+            return;
+        }
+        if (auto* bar = dynamic_cast<engine::RectTransform*>(rects[i]->parent())) {
+            width = bar->rect().width;
+        }
+        ratio[i] = std::clamp(GoalRatio(marks[i], goalTotal_), 0.0f, 1.0f);
+    }
+    std::array<float, 3> x{};
+    for (size_t i = 0; i < 3; ++i) {
+        x[i] = ratio[i] * width;
+    }
+    // A spread can close on the next mark: settle again until nothing covers anything.
+    for (int pass = 0; pass < 3; ++pass) {
+        for (size_t first = 0; first < 3;) {
+            size_t last = first;
+            while (last + 1 < 3 && x[last + 1] - x[last] < kMarkGap - 0.01f) {
+                ++last;
+            }
+            const float centre = (x[first] + x[last]) * 0.5f;
+            for (size_t i = first; i <= last; ++i) {
+                x[i] = centre +
+                       (static_cast<float>(i - first) - static_cast<float>(last - first) * 0.5f) * kMarkGap;
+            }
+            first = last + 1;
+        }
+    }
+    for (size_t i = 0; i < 3; ++i) {
+        rects[i]->SetAnchorMin({ratio[i], 0.5f});
+        rects[i]->SetAnchorMax({ratio[i], 0.5f});
+        rects[i]->SetAnchoredPosition({x[i] - ratio[i] * width, 0.0f});
     }
 }
 
@@ -295,8 +368,12 @@ void BattlePanel::Display(engine::Object* /*sender*/, std::string property) {
     }
     if (property == "NowScore") {
         SetGoalStar();
+        ShowScore(gm);
     } else if (property == "BulletNumber") {
         SetBulletNumber(gm->bulletNumber);
+        // The count follows the supply too: the first bullets arrive after the panel has
+        // opened, and a revive refills them without a shot.
+        ShowBulletCount(gm);
     }
 }
 
@@ -427,6 +504,8 @@ void BattlePanel::ShowStarBurst(const glm::vec3& at) {
         particles->Play();
     }
     pool->CloseGameObjectDelay(burst, 1.0f);
+    battle_panel::Prune(starBursts_);
+    starBursts_.emplace_back(burst);
 }
 
 // --- bullets ---
@@ -758,7 +837,9 @@ void BattlePanel::Reflect(engine::TypeBuilder<BattlePanel>& t) {
         .Field("list_ExpImage", &BattlePanel::list_ExpImage)
         .Field("_starInitPos", &BattlePanel::_starInitPos)
         .Field("notshout", &BattlePanel::notshout)
-        .Field("targetNamePanel", &BattlePanel::targetNamePanel);
+        .Field("targetNamePanel", &BattlePanel::targetNamePanel)
+        .Field("text_Score", &BattlePanel::text_Score)
+        .Field("crosshair", &BattlePanel::crosshair);
 }
 
 }  // namespace reef

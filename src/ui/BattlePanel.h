@@ -7,6 +7,7 @@
 // IBattleScreen.
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,10 @@ public:
     std::vector<engine::Ref<engine::Transform>> _starInitPos;
     // Where the target name sits; shown with the readout images.
     engine::Ref<engine::GameObject> targetNamePanel;
+    // Optional: the score so far against the stage total, beside the score bar.
+    engine::Ref<engine::Text> text_Score;
+    // Optional: the crosshair, moved onto the aim ray's screen point by the weapon.
+    engine::Ref<engine::RectTransform> crosshair;
 
     // --- run time ---
     engine::RoutineHandle InfraredCR{};
@@ -130,6 +135,10 @@ public:
     void OnUnloadClick();
     void OnInfraredClick();
     void OnBackClick();
+    // Asks before the battle is given up; on yes runs `beforeLeaving` (a panel over the battle
+    // closing), then leaves as the back button always has.
+    static void AskToLeave(std::function<void()> beforeLeaving);
+    void LeaveBattle();
     void ChangeBullet(int id);
 
     // Seconds of night vision left; 0 when it is not running.
@@ -147,6 +156,7 @@ public:
     void openLens() override;
     void closeLens() override;
     void setbullettype(const std::string& name) override;
+    void PlaceCrosshair(const glm::vec2& screenPoint) override;
     void ShowWarning() override;
     void HideWarning() override;
     void StopOtherPop() override;
@@ -172,6 +182,10 @@ private:
     void SetGoalStar();
     void SetUpGoal();
     void SetBulletNumber(int count);
+    void ShowBulletCount(GameManager* gm);
+    void ShowScore(GameManager* gm);
+    void PlaceGoalMarks(const std::array<int, 3>& marks);
+    void CloseStarBursts();
     void ResetStars();
     void UpdateStars();
     void FlyStar(int index);
@@ -203,6 +217,9 @@ private:
     float warningClock_ = 0;
     // The stage total the goal marks were set up for.
     int goalTotal_ = 0;
+    // Star bursts handed out by the pool; the pool's timed return dies with a scene
+    // switch, so the panel puts its own away between battles.
+    std::vector<engine::Ref<engine::GameObject>> starBursts_;
 };
 
 }  // namespace reef

@@ -13,6 +13,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "src/core/AudioManager.h"
+#include "src/data/DataManager.h"
 #include "src/game/GameManager.h"
 #include "src/save/SaveData.h"
 #include "src/services/tamiroEvents.h"
@@ -23,6 +24,7 @@
 #include "src/shooting/WeaponScript.h"
 #include "src/ui/BattlePanel.h"
 #include "src/ui/BattlePanelParts.h"
+#include "src/ui/ConfirmPanel.h"
 #include "src/ui/DangerLabel.h"
 #include "src/ui/UIManager.h"
 
@@ -185,17 +187,11 @@ void BattlePanel::ShowTargetImages(bool shown) {
     }
 }
 
-void BattlePanel::PlaceTargetReadout(const glm::vec2& describe, const glm::vec2& icon,
-                                     const glm::vec2& name) {
-    if (engine::Text* label = target_describe_txt.get()) {
-        battle_panel::Place(label->transform(), describe);
-    }
-    if (engine::Image* image = target_describe_icon.get()) {
-        battle_panel::Place(image->transform(), icon);
-    }
-    if (engine::GameObject* panel = targetNamePanel.get()) {
-        battle_panel::Place(panel->transform(), name);
-    }
+void BattlePanel::PlaceTargetReadout(const glm::vec2& /*describe*/, const glm::vec2& /*icon*/,
+                                     const glm::vec2& /*name*/) {
+    // The readout keeps the template's one layout for every gun, below the aim point: the
+    // places a gun asks for put the value over the coin icon and beside the crosshair, where
+    // the creature's own health bar floats.
 }
 
 // --- the no-fire strip ---
@@ -207,6 +203,19 @@ void BattlePanel::openLens() {
     IsOpenLens = true;
     if (engine::Image* strip = notshout.get()) {
         Show(strip->gameObject(), true);
+    }
+}
+
+void BattlePanel::PlaceCrosshair(const glm::vec2& screenPoint) {
+    engine::RectTransform* rt = crosshair.get();
+    auto* parent = rt != nullptr ? dynamic_cast<engine::RectTransform*>(rt->parent()) : nullptr;
+    if (parent == nullptr) {
+        return;
+    }
+    const glm::vec2 now = rt->LocalToScreen(glm::vec2(0.0f));
+    const glm::vec2 move = parent->ScreenToLocal(screenPoint) - parent->ScreenToLocal(now);
+    if (glm::dot(move, move) > 1e-6f) {
+        rt->SetAnchoredPosition(rt->anchoredPosition() + move);
     }
 }
 
@@ -354,6 +363,24 @@ void BattlePanel::StopInfrared() {
 
 void BattlePanel::OnBackClick() {
     AudioManager::Instance()->PlaySound(AudioType::按钮点击);
+    AskToLeave({});
+}
+
+void BattlePanel::AskToLeave(std::function<void()> beforeLeaving) {
+    // Leaving keeps the stamina the battle cost: the player says so first.
+    DataManager* texts = DataManager::Instance();
+    ConfirmPanel::Ask(texts->GetLocalText("1053"), texts->GetLocalText("1057"),
+                      [beforeLeaving = std::move(beforeLeaving)] {
+                          if (beforeLeaving) {
+                              beforeLeaving();
+                          }
+                          if (BattlePanel* panel = Instance()) {
+                              panel->LeaveBattle();
+                          }
+                      });
+}
+
+void BattlePanel::LeaveBattle() {
     UIManager::Instance()->PopPanel(gameObject()->name());
     GameManager* gm = Manager();
     if (gm == nullptr) {

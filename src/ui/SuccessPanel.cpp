@@ -29,9 +29,17 @@ namespace {
 constexpr const char* kBattlePanelName = "BattlePanel(Clone)";
 constexpr const char* kCasualMode = "休闲模式";
 
+// The badge goes white (shown) or clear; its label and any other part of it fade with it, so a
+// hidden badge leaves no stray caption behind.
 void SetAlpha(engine::Graphic* graphic, float alpha) {
-    if (graphic != nullptr) {
-        graphic->color = glm::vec4(1.0f, 1.0f, 1.0f, alpha);
+    if (graphic == nullptr) {
+        return;
+    }
+    graphic->color = glm::vec4(1.0f, 1.0f, 1.0f, alpha);
+    for (engine::Graphic* part : graphic->gameObject()->GetComponentsInChildren<engine::Graphic>(true)) {
+        if (part != graphic) {
+            part->SetAlpha(alpha);
+        }
     }
 }
 
@@ -121,6 +129,7 @@ void SuccessPanel::OnEnter() {
         GameManager* gm = GameManager::Instance();
         reward_ = gm->nowScore;
         trophy_ = gm->GetTrophy();
+        shownStars_ = gm->nowStar;
     }
     ResetPanel();
     SetStar();
@@ -223,8 +232,7 @@ engine::Routine SuccessPanel::StarTween(int /*starCount*/) {
         rays->SetActive(true);
     }
     co_await engine::WaitForSeconds(kStarStepSeconds);
-    const int shown = GameManager::Instance()->nowStar;
-    for (int i = 0; i < shown; ++i) {
+    for (int i = 0; i < shownStars_; ++i) {
         const auto slot = static_cast<size_t>(i);
         if (slot < array_Star.size()) {
             if (engine::ParticleSystem* burst = array_Star[slot].get()) {

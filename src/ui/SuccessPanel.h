@@ -66,7 +66,8 @@ public:
 
     void SetStar();
     void SetData();
-    // Shows the battle's stars (nowStar), not the stored rating; the argument is unused.
+    // Shows the battle's stars (nowStar as the panel opened), not the stored rating; the
+    // argument is unused.
     engine::Routine StarTween(int starCount);
     void ResetPanel();
     void btn_GetClick();
@@ -80,6 +81,8 @@ public:
     bool collected() const { return collected_; }
     // The rating SetStar stored for this win.
     int ratedStars() const { return ratedStars_; }
+    // The battle's stars the sequence shows.
+    int shownStars() const { return shownStars_; }
 
     static void Reflect(engine::TypeBuilder<SuccessPanel>& t);
 
@@ -95,6 +98,7 @@ private:
     // list on, which loads the next stage's scene and its fresh game manager.
     int reward_ = 0;
     bool trophy_ = false;
+    int shownStars_ = 0;
     int ratedStars_ = 0;
 };
 

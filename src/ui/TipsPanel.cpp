@@ -8,9 +8,12 @@
 namespace reef {
 
 namespace {
-constexpr float kHiddenY = -750.0f;
-constexpr float kShownY = -500.0f;
-constexpr float kFadeY = -450.0f;
+// Heights of the toast's centre above the bottom edge of the canvas (the template anchors it
+// there): it starts just out of sight, rises 250 into view and drifts 50 higher as it fades.
+// Measured from the edge rather than the centre, it shows on any canvas height.
+constexpr float kHiddenY = -60.0f;
+constexpr float kShownY = 190.0f;
+constexpr float kFadeY = 240.0f;
 }  // namespace
 
 engine::RectTransform* TipsPanel::Rect() const {
@@ -45,6 +48,8 @@ void TipsPanel::OnEnter() {
     alpha_ = 1.0f;
     SetAlpha(1.0f);
     transform()->SetLocalScale(glm::vec3(1.0f));
+    // Over whatever panel opened since: a toast under a pop-up would never be read.
+    transform()->SetAsLastSibling();
     fade_.Kill();
     sink_.Kill();
     if (rt == nullptr) {

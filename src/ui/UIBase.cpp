@@ -37,6 +37,10 @@ void UIBase::OnBackgroundClick(engine::GameObject* /*background*/) {
 
 void UIBase::OnEnter() {
     animation_.Kill();
+    if (stopsTime && heldTimeScale_ < 0) {
+        heldTimeScale_ = world().time().timeScale;
+        world().time().timeScale = 0;
+    }
     transform()->SetLocalScale(glm::vec3(1.0f));
     engine::Transform* c = content();
     if (c == nullptr) {
@@ -46,12 +50,25 @@ void UIBase::OnEnter() {
     animation_ = world()
                      .Service<engine::Tweens>()
                      .Scale(c, glm::vec3(1.0f), kAnimationSeconds)
-                     .SetEase(engine::Ease::OutBack);
+                     .SetEase(engine::Ease::OutBack)
+                     .SetTime(AnimationTime());
+}
+
+engine::TweenTime UIBase::AnimationTime() const {
+    return stopsTime ? engine::TweenTime::Unscaled : engine::TweenTime::Scaled;
+}
+
+void UIBase::ReleaseTime() {
+    if (heldTimeScale_ >= 0) {
+        world().time().timeScale = heldTimeScale_;
+        heldTimeScale_ = -1;
+    }
 }
 
 void UIBase::OnExit() {
     // A close during the open animation must not be undone by the opening's end.
     animation_.Kill();
+    ReleaseTime();
     engine::Transform* c = content();
     if (c == nullptr) {
         transform()->SetLocalScale(glm::vec3(0.0f));
@@ -62,6 +79,7 @@ void UIBase::OnExit() {
                      .Service<engine::Tweens>()
                      .Scale(c, glm::vec3(0.0f), kAnimationSeconds)
                      .SetEase(engine::Ease::InBack)
+                     .SetTime(AnimationTime())
                      .OnComplete([this] {
                          transform()->SetLocalScale(glm::vec3(0.0f));
                          OnExitend();

@@ -17,9 +17,15 @@ public:
 
     // Set in the template: a tap on the background closes the panel.
     bool AutoPop = false;
+    // Set in the template: nothing moves behind the panel while it is open (a pause, a
+    // question). The time scale is 0 from entry to exit and then what it was; the panel's own
+    // animations run on real time.
+    bool stopsTime = false;
 
     // At creation: hooks the background tap when AutoPop is set. Derived panels call it.
     void Awake() override;
+    // A panel that goes while it stops time gives the time back.
+    void OnDestroy() override { ReleaseTime(); }
 
     virtual void OnEnter();
     virtual void OnPause() {}
@@ -29,6 +35,8 @@ public:
     virtual void OnExitend() {}
     // After a background tap popped the panel.
     virtual void AutoPopEvent() {}
+    // Closes the panel as a background tap does (the Esc key on a panel that allows it).
+    void PopByBackground() { OnBackgroundClick(nullptr); }
 
     // The background (first child) and the animated content (its first child); null when absent.
     engine::Transform* background() const;
@@ -36,7 +44,14 @@ public:
     // Whether the open or close animation is running.
     bool animating() const { return animation_.IsPlaying(); }
 
-    static void Reflect(engine::TypeBuilder<UIBase>& t) { t.Field("AutoPop", &UIBase::AutoPop); }
+    static void Reflect(engine::TypeBuilder<UIBase>& t) {
+        t.Field("AutoPop", &UIBase::AutoPop).Field("stopsTime", &UIBase::stopsTime);
+    }
+
+protected:
+    engine::TweenTime AnimationTime() const;
+    // Gives back the time scale a stopsTime panel held; does nothing when it holds none.
+    void ReleaseTime();
 
 private:
     void OnBackgroundClick(engine::GameObject* background);
@@ -44,6 +59,8 @@ private:
     // The running open or close animation; a new one replaces it, so a panel
     // closed while it opens (or opened while it closes) ends where it was last sent.
     engine::Tween animation_;
+    // The time scale a stopsTime panel found at entry; negative while it holds none.
+    double heldTimeScale_ = -1;
 };
 
 }  // namespace reef

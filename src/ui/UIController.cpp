@@ -11,12 +11,16 @@
 #include "src/core/EventCenter.h"
 #include "src/core/GameObjectPool.h"
 #include "src/core/UIEventListener.h"
+#include "src/data/DataManager.h"
 #include "src/game/GameManager.h"
 #include "src/game/WaveManager.h"
 #include "src/ports/Ports.h"
 #include "src/save/SaveData.h"
 #include "src/save/SaveData2.h"
+#include "src/ui/BattlePanel.h"
+#include "src/ui/ConfirmPanel.h"
 #include "src/ui/MenuHooks.h"
+#include "src/ui/PausePanel.h"
 #include "src/ui/StagePanel.h"
 #include "src/ui/TipsPanel.h"
 #include "src/ui/UIManager.h"
@@ -293,28 +297,58 @@ void UIController::Slide(engine::RectTransform* rt, glm::vec2 to, float seconds)
                          [rt](const glm::vec2& v) { rt->SetAnchoredPosition(v); }, to, seconds, rt);
 }
 
-void UIController::HideDownPanel(float seconds) {
-    AudioManager::Instance()->PauseBGM();
-    if (auto* stage = dynamic_cast<reef::StagePanel*>(StagePanel.get())) {
-        Slide(stage->image_BlackBg.get(), kDownPanelHidden, seconds);
+glm::vec2 UIController::RestingPosition(engine::RectTransform* rt) {
+    std::erase_if(resting_, [](const auto& entry) { return !entry.first.alive(); });
+    for (const auto& [rect, position] : resting_) {
+        if (rect.get() == rt) {
+            return position;
+        }
     }
-    Slide(tr_DownPanel.get(), kDownPanelHidden, seconds);
-    Slide(tr_TopPanel.get(), kTopPanelHidden, seconds);
+    resting_.emplace_back(rt, rt->anchoredPosition());
+    return rt->anchoredPosition();
+}
+
+void UIController::HideDownPanel(float seconds) {
+    menuShown_ = false;
+    AudioManager::Instance()->PauseBGM();
+    for (const auto& [rt, hidden] : SlidingBars()) {
+        RestingPosition(rt);
+        Slide(rt, hidden, seconds);
+    }
 }
 
 void UIController::ShowDownPanel(float seconds) {
+    menuShown_ = true;
     AudioManager::Instance()->ChangeBgm(AudioType::鱼缸BGM);
-    if (auto* stage = dynamic_cast<reef::StagePanel*>(StagePanel.get())) {
-        Slide(stage->image_BlackBg.get(), glm::vec2(0.0f), seconds);
+    // Each bar goes back to where the layout put it, not to the origin: the stage
+    // backdrop sits above the bottom bar.
+    for (const auto& [rt, hidden] : SlidingBars()) {
+        Slide(rt, RestingPosition(rt), seconds);
     }
-    Slide(tr_DownPanel.get(), glm::vec2(0.0f), seconds);
-    Slide(tr_TopPanel.get(), glm::vec2(0.0f), seconds);
     HideFailedOverlay();
+}
+
+std::vector<std::pair<engine::RectTransform*, glm::vec2>> UIController::SlidingBars() const {
+    std::vector<std::pair<engine::RectTransform*, glm::vec2>> bars;
+    if (auto* stage = dynamic_cast<reef::StagePanel*>(StagePanel.get())) {
+        if (engine::RectTransform* backdrop = stage->image_BlackBg.get()) {
+            bars.emplace_back(backdrop, kDownPanelHidden);
+        }
+    }
+    if (engine::RectTransform* bottom = tr_DownPanel.get()) {
+        bars.emplace_back(bottom, kDownPanelHidden);
+    }
+    if (engine::RectTransform* top = tr_TopPanel.get()) {
+        bars.emplace_back(top, kTopPanelHidden);
+    }
+    return bars;
 }
 
 void UIController::HideFailedOverlay() {
     if (M_GameFailedCanvasGroup.alive()) {
         M_GameFailedCanvasGroup->alpha = 0.0f;
+        // Hidden, nothing of it may catch a touch: its caption sits over the aim point.
+        M_GameFailedCanvasGroup->blocksRaycasts = false;
     }
     if (M_FailImage.alive()) {
         M_FailImage->SetEnabled(false);
@@ -327,6 +361,7 @@ void UIController::HideFailedOverlay() {
 void UIController::GameFailedExit() {
     if (M_GameFailedCanvasGroup.alive()) {
         M_GameFailedCanvasGroup->alpha = 1.0f;
+        M_GameFailedCanvasGroup->blocksRaycasts = true;
     }
     if (M_GameFailedImage.alive()) {
         M_GameFailedImage->raycastTarget = true;
@@ -338,6 +373,53 @@ void UIController::GameFailedExit() {
 
 void UIController::Update() {
     UpdateStrength();
+    KeepMenuMusic();
+    if (world().input().GetKeyDown("escape")) {
+        OnEscape();
+    }
+}
+
+void UIController::OnEscape() {
+    // Held down, the finger is aiming: Esc calls that shot off (the weapon does), nothing more.
+    if (world().input().GetMouseButton(0)) {
+        return;
+    }
+    UIManager* panels = UIManager::Instance();
+    UIBase* top = panels->Top();
+    if (auto* question = dynamic_cast<ConfirmPanel*>(top)) {
+        question->Answer(false);
+    } else if (auto* pause = dynamic_cast<PausePanel*>(top)) {
+        pause->Resume();
+    } else if (dynamic_cast<BattlePanel*>(top) != nullptr) {
+        GameManager* gm = LiveGameManager();
+        if (gm != nullptr && gm->gameState == GameState::Battle) {
+            panels->PushPanel(UIPanelType::PausePanel);
+        }
+    } else if (top != nullptr) {
+        // A pop-up that a tap beside it closes closes on Esc too; the others (the results)
+        // are answered with their own buttons.
+        if (top->AutoPop) {
+            top->PopByBackground();
+        }
+    } else if (menuShown_) {
+        DataManager* texts = DataManager::Instance();
+        engine::World* w = &world();
+        ConfirmPanel::Ask(texts->GetLocalText("1054"), texts->GetLocalText("1058"),
+                          [w] { w->RequestQuit(); });
+    }
+}
+
+void UIController::KeepMenuMusic() {
+    // The sound player belongs to the loaded scene, and the menu loads a stage scene behind
+    // itself at start and at every change of stage in the list: the music dies with the old
+    // scene's player. While the menu is up, the new player takes the menu music up again.
+    if (!menuShown_ || !IsMenuState()) {
+        return;
+    }
+    AudioManager* audio = AudioManager::Instance();
+    if (!audio->bgm.alive()) {
+        audio->ChangeBgm(AudioType::鱼缸BGM);
+    }
 }
 
 void UIController::UpdateStrength() {

@@ -5,6 +5,7 @@
 // game-failed overlay).
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Registry.h"
@@ -117,6 +118,11 @@ public:
 
     // Runs the stamina step once (every frame does); public for tests and tools.
     void UpdateStrength();
+    // Starts the menu music again when a scene load took the sound player with it.
+    void KeepMenuMusic();
+    // Esc: answers no to a question, resumes a pause, pauses a battle, closes a pop-up that a
+    // tap beside it closes, and at home asks before quitting.
+    void OnEscape();
 
     static void Reflect(engine::TypeBuilder<UIController>& t);
 
@@ -126,12 +132,19 @@ private:
     void ShowFlag(int country);
     void HideFailedOverlay();
     void Slide(engine::RectTransform* rt, glm::vec2 to, float seconds);
+    // Where a sliding bar rests while shown: its place before it first slid away.
+    glm::vec2 RestingPosition(engine::RectTransform* rt);
+    // The bars that leave for a battle, each with where it goes when hidden.
+    std::vector<std::pair<engine::RectTransform*, glm::vec2>> SlidingBars() const;
     engine::GameObject* HomePanel(size_t index) const;
     engine::Routine RateRoutine();
     engine::Routine TrophyRoutine();
 
     bool listening_ = false;
     bool warnedAddmin_ = false;
+    // The menu's bars are in: off from the play button until the way back.
+    bool menuShown_ = true;
+    std::vector<std::pair<engine::Ref<engine::RectTransform>, glm::vec2>> resting_;
 };
 
 }  // namespace reef

@@ -6,7 +6,7 @@
 namespace reef {
 namespace {
 
-constexpr std::array<std::pair<UIPanelType, const char*>, 30> kNames{{
+constexpr std::array<std::pair<UIPanelType, const char*>, 32> kNames{{
     {UIPanelType::ShopPanel, "ShopPanel"},
     {UIPanelType::TrophyPanel, "TrophyPanel"},
     {UIPanelType::StagePanel, "StagePanel"},
@@ -37,6 +37,8 @@ constexpr std::array<std::pair<UIPanelType, const char*>, 30> kNames{{
     {UIPanelType::ShowNewFishPanel, "ShowNewFishPanel"},
     {UIPanelType::GetFreeWeapon, "GetFreeWeapon"},
     {UIPanelType::MaxAskPanel, "MaxAskPanel"},
+    {UIPanelType::PausePanel, "PausePanel"},
+    {UIPanelType::ConfirmPanel, "ConfirmPanel"},
 }};
 
 }  // namespace

@@ -39,6 +39,9 @@ enum class UIPanelType {
     ShowNewFishPanel = 28,
     GetFreeWeapon = 29,
     MaxAskPanel = 30,
+    // Ours: the battle's pause and the question before leaving a battle or the game.
+    PausePanel = 31,
+    ConfirmPanel = 32,
 };
 
 // The member name ("BattlePanel"); the number for a value that names no panel.

@@ -12,6 +12,8 @@
 #include <glm/glm.hpp>
 
 #include "engine/anim/AnimTypes.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/io/Environment.h"
@@ -182,6 +184,14 @@ TEST_F(StageContent, EveryCreatureTemplateHasItsSpeciesTagsAndHitZones) {
         auto* head = fish->head->GetComponent<engine::SphereCollider>();
         ASSERT_NE(head, nullptr) << "the head zone is a sphere: death removes it";
         EXPECT_NE(fish->head->tag(), "Bird") << "a Bird-tagged head would be judged twice";
+        // A speeding and a dying creature are heard: both sources carry a clip that loads.
+        for (const auto& [what, source] :
+             {std::pair{"swim", fish->swimaudio}, std::pair{"die", fish->dieaudio}}) {
+            ASSERT_TRUE(source) << what;
+            const std::string clip = source->clipPath();
+            EXPECT_FALSE(clip.empty()) << what;
+            EXPECT_NE(world->Service<engine::Audio>().LoadClip(clip), nullptr) << what << " " << clip;
+        }
 
         // A shot at the head from in front, and one from above, meets the head first.
         const glm::vec3 headAt = WorldCentre(*head);

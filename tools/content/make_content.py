@@ -276,7 +276,8 @@ def creature_template(name, look, body_scale, row_size=1.0):
     layout = LAYOUTS[mesh]
     s = body_scale
     behaviour = {"type": cls, "head": "head", "modelfather": "model", "particle": "fx/hit",
-                 "swimaudio": "", "dieaudio": "", "fleeSpeed": 2.5, "flyspeedwithflyanispeed": 1,
+                 "swimaudio": "sounds/swim", "dieaudio": "sounds/die", "fleeSpeed": 2.5,
+                 "flyspeedwithflyanispeed": 1,
                  "anmmodel": CONTROLLER, "bloodUI": "BloodCanvas/BloodUI"}
     if cls == "Fish_Puffer":
         behaviour["anm"] = PUFFER_CONTROLLER
@@ -309,6 +310,13 @@ def creature_template(name, look, body_scale, row_size=1.0):
         obj("hitzones", [transform()], body_parts, layer=FISH_LAYER),
         obj("fx", [transform()], fx_children, layer=FISH_LAYER),
         blood,
+        # The rush of a speeding fish and its death struggle, each on a source of its own.
+        obj("sounds", [transform()], [
+            obj("swim", [transform(), {"type": "AudioSource", "clip": "Audio/鱼加速游动", "playOnAwake": False}],
+                layer=FISH_LAYER),
+            obj("die", [transform(), {"type": "AudioSource", "clip": "Audio/鱼死亡挣扎", "playOnAwake": False}],
+                layer=FISH_LAYER),
+        ], layer=FISH_LAYER),
     ], tag="Bird", layer=FISH_LAYER)
 
 

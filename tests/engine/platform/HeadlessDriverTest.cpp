@@ -106,7 +106,7 @@ TEST(HeadlessDriverTest, ScriptedRightButtonWheelAndKeysReachTheAxes) {
               (std::vector<std::string>{"right@1", "rightUp@2", "wheel-2@2", "h-1@3", "h-1@4"}));
 }
 
-TEST(HeadlessDriverTest, EscapeKeyEndsTheRun) {
+TEST(HeadlessDriverTest, EscapeIsAKeyForTheGameNotAnEndOfTheRun) {
     World world;
     HeadlessDriver driver(world);
     ScriptedInput escape;
@@ -114,7 +114,9 @@ TEST(HeadlessDriverTest, EscapeKeyEndsTheRun) {
     escape.action = PointerAction::Key;
     escape.key = "escape";
     driver.Schedule(escape);
-    EXPECT_EQ(driver.RunFrames(100), 3u);
+    EXPECT_EQ(driver.RunFrames(3), 3u);
+    EXPECT_TRUE(world.input().GetKeyDown("escape"));
+    EXPECT_EQ(driver.RunFrames(10), 10u) << "the game decides what Esc does (it asks before quitting)";
 }
 
 }  // namespace

@@ -365,5 +365,46 @@ TEST_F(LayoutTest, VerticalGroupStacksChildrenAndFitterSizesContent) {
     }
 }
 
+TEST_F(LayoutTest, RowTooLongForItsGroupShrinksItsChildrenTowardsTheirMinimum) {
+    struct Case {
+        int count;
+        float expectedWidth;  // of each child in a 100-wide row with 2 of spacing
+    } cases[] = {
+        {5, 8},      // 5 x 8 + 4 x 2 = 48: room to spare, preferred widths
+        {10, 8},     // 98: just fits
+        {20, 3.1f},  // (100 - 38) / 20
+        {40, 2},     // the minimum, even though 40 x 2 + 78 overflows
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.count);
+        Json icons = Json::array();
+        for (int i = 0; i < c.count; ++i) {
+            icons.push_back(
+                Node("icon" + std::to_string(i), {0, 0}, {8, 30},
+                     Json::array({{{"type", "LayoutElement"}, {"preferredWidth", 8}, {"minWidth", 2}}})));
+        }
+        Json row = Node("row", {0, 0}, {100, 34},
+                        Json::array({{{"type", "HorizontalLayoutGroup"},
+                                      {"spacing", 2},
+                                      {"childControlWidth", true},
+                                      {"childAlignment", "middleRight"}}}),
+                        icons);
+        GameObject* canvas = BuildCanvas(Json::array({row}));
+        ui->UpdateLayout();
+        const UiRect rowRect = Rect("UICanvas/row")->screenRect();
+        for (int i = 0; i < c.count; ++i) {
+            EXPECT_NEAR(Rect("UICanvas/row/icon" + std::to_string(i))->size().x, c.expectedWidth, 1e-3f) << i;
+        }
+        if (c.count * c.expectedWidth + (c.count - 1) * 2 <= 100) {
+            EXPECT_NEAR(Rect("UICanvas/row/icon" + std::to_string(c.count - 1))->screenRect().xMax(),
+                        rowRect.xMax(), 1e-3f)
+                << "the row ends at its right edge";
+            EXPECT_GE(Rect("UICanvas/row/icon0")->screenRect().x, rowRect.x - 1e-3f)
+                << "and starts inside it";
+        }
+        world.DestroyImmediate(canvas);
+    }
+}
+
 }  // namespace
 }  // namespace engine::test

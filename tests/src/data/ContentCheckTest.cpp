@@ -23,7 +23,8 @@ using engine::LogLevel;
 
 // Text ids that code looks up: the not-enough-coins tip, and the names and
 // sentences of the refill panel's three special bullets.
-const std::vector<std::string> kTextIdsUsedByCode{"1047", "2001", "2002", "2003", "2101", "2102", "2103"};
+const std::vector<std::string> kTextIdsUsedByCode{"1047", "1053", "1054", "1057", "1058", "2001",
+                                                  "2002", "2003", "2101", "2102", "2103"};
 
 // The event names the publisher analytics take tokens for.
 const std::vector<std::string> kAnalyticsEvents{

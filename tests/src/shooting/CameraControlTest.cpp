@@ -172,6 +172,21 @@ TEST_F(CameraControlTest, TuningTextsSetNumbersOnly) {
     }
 }
 
+TEST_F(CameraControlTest, TheDeathTiltKeyIsADeveloperKey) {
+    gm->CantMoveScreen = true;  // so only the tilt can move the view
+    auto pressG = [&] {
+        driver->Schedule({world->time().frameCount + 1, engine::PointerAction::Key, {}, "g", {}});
+        driver->Schedule({world->time().frameCount + 2, engine::PointerAction::KeyUp, {}, "g", {}});
+        Frames(60);
+    };
+    pressG();
+    EXPECT_NEAR(CameraControl::ClampAngle(aim->transform()->localEulerAngles().x), 0.0f, 1e-3f)
+        << "a player's G does not end the stage";
+    world->Service<engine::Environment>().settings.Set("devKeys", true);
+    pressG();
+    EXPECT_NEAR(CameraControl::ClampAngle(aim->transform()->localEulerAngles().x), -58.0f, 0.5f);
+}
+
 TEST_F(CameraControlTest, DeathTiltRunsTheActionAfterOneSecond) {
     // The attack that starts the tilt also freezes turning.
     gm->CantMoveScreen = true;

@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/io/Environment.h"
 #include "engine/platform/HeadlessDriver.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -277,12 +278,20 @@ INSTANTIATE_TEST_SUITE_P(
                                          WeaponScript*) { w.Destroy(m); }}),
     [](const testing::TestParamInfo<LeaveCase>& info) { return std::string(info.param.name); });
 
-TEST_F(NightVisionTest, ArrowKeysSwitchByHand) {
+TEST_F(NightVisionTest, ArrowKeysSwitchByHandOnlyWithDeveloperKeys) {
     AddWeapon(sceneCamera->transform());
-    driver->Schedule({1, engine::PointerAction::Key, {}, "up", {}});
+    // A player's arrow key does nothing: night vision keeps its limit and its once a battle.
+    driver->Schedule({world.time().frameCount + 1, engine::PointerAction::Key, {}, "up", {}});
+    Frames(1);
+    EXPECT_EQ(manager->state, CameraNightVisionManager::State::normal);
+    driver->Schedule({world.time().frameCount + 1, engine::PointerAction::KeyUp, {}, "up", {}});
+    Frames(1);
+
+    world.Service<engine::Environment>().settings.Set("devKeys", true);
+    driver->Schedule({world.time().frameCount + 1, engine::PointerAction::Key, {}, "up", {}});
     Frames(1);
     EXPECT_EQ(manager->state, CameraNightVisionManager::State::night);
-    driver->Schedule({3, engine::PointerAction::Key, {}, "down", {}});
+    driver->Schedule({world.time().frameCount + 2, engine::PointerAction::Key, {}, "down", {}});
     Frames(2);
     EXPECT_EQ(manager->state, CameraNightVisionManager::State::normal);
 }

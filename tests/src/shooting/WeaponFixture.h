@@ -59,6 +59,7 @@ public:
     int placed = 0;
     bool inStrip = false;
     int lensOpened = 0, lensClosed = 0;
+    glm::vec2 crosshair{-1.0f};
 
     void SetTargetName(const std::string& text) override { name = text; }
     void SetTargetDescribe(const std::string& text) override { describe = text; }
@@ -69,6 +70,7 @@ public:
     void openLens() override { ++lensOpened; }
     void closeLens() override { ++lensClosed; }
     void setbullettype(const std::string& text) override { bulletType = text; }
+    void PlaceCrosshair(const glm::vec2& at) override { crosshair = at; }
 };
 
 // A creature as the readout sees it: info lines, a health display and a state.

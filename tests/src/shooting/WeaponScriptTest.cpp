@@ -64,6 +64,89 @@ TEST_F(WeaponReleaseTest, ReleaseTable) {
     }
 }
 
+TEST_F(WeaponReleaseTest, AShotCanBeCalledOff) {
+    struct Case {
+        const char* what;
+        std::function<void(WeaponTest&)> whileHeld;
+    };
+    const Case cases[] = {
+        {"the right button",
+         [](WeaponTest& t) {
+             t.driver->Schedule(
+                 {t.world->time().frameCount + 1, engine::PointerAction::Press, kAimPoint, {}, {}, 1});
+         }},
+        {"Esc",
+         [](WeaponTest& t) {
+             t.driver->Schedule(
+                 {t.world->time().frameCount + 1, engine::PointerAction::Key, {}, "escape", {}});
+         }},
+        // In one frame: onto the strip and off the glass. Where the finger lets go decides.
+        {"a fast slide into the strip",
+         [](WeaponTest& t) {
+             t.driver->Move({640.0f, 60.0f});
+         }},
+    };
+    StartWeapon(kPistol);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gm->bulletNumber = 10;
+        Frames(40);
+        const uint64_t firedBefore = BulletsFired();
+        Press();
+        Frames(20);
+        ASSERT_EQ(State(), "Aim");
+        c.whileHeld(*this);
+        if (std::string(c.what) == "a fast slide into the strip") {
+            driver->Release({640.0f, 60.0f});
+        } else {
+            Frames(3);
+            EXPECT_FALSE(weapon->isAiming) << "the gun comes down at once";
+            driver->Release(kAimPoint);
+        }
+        Frames(5);
+        EXPECT_EQ(BulletsFired(), firedBefore);
+        EXPECT_EQ(gm->bulletNumber, 10);
+        driver->Schedule({world->time().frameCount + 1, engine::PointerAction::KeyUp, {}, "escape", {}});
+        driver->Schedule(
+            {world->time().frameCount + 1, engine::PointerAction::Release, kAimPoint, {}, {}, 1});
+        Frames(2);
+    }
+    // Calling one shot off leaves the next one alone.
+    AimAndFire();
+    Frames(5);
+    EXPECT_EQ(gm->bulletNumber, 9);
+}
+
+TEST_F(WeaponTest, TheCrosshairGoesWhereTheShotGoes) {
+    for (int id : {kPistol, kSniper}) {
+        SCOPED_TRACE(id);
+        StartWeapon(id);
+        Press();
+        Frames(20);
+        engine::Camera* gun = weapon->gunCamera.get();
+        glm::vec2 expected;
+        if (id == kSniper) {
+            expected = glm::vec2(gun->targetPixels() / 2);
+        } else {
+            const glm::vec3 onScreen = gun->WorldToScreenPoint(weapon->redpoint->position());
+            expected = {onScreen.x, onScreen.y};
+        }
+        EXPECT_NEAR(screen.crosshair.x, expected.x, 0.5f);
+        EXPECT_NEAR(screen.crosshair.y, expected.y, 0.5f);
+        // And the aim ray goes through that point.
+        const engine::Ray through = weapon->maincamera
+                                        ? weapon->maincamera->ScreenPointToRay(screen.crosshair)
+                                        : gun->ScreenPointToRay(screen.crosshair);
+        if (id != kSniper) {
+            EXPECT_NEAR(glm::dot(through.direction, weapon->ray.direction), 1.0f, 1e-4f);
+        }
+        Release();
+        Frames(30);
+        gm->DestroyWeapon();
+        Frames(2);
+    }
+}
+
 TEST_F(WeaponReleaseTest, UnfinishedAimPlaysBackFromTheMirroredTime) {
     StartWeapon(kPistol);
     weapon->clickbut = false;

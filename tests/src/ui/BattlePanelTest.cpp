@@ -10,7 +10,11 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/RectTransform.h"
+#include "src/core/GameObjectPool.h"
+#include "src/data/MyData.h"
 #include "src/game/GameManager.h"
+#include "src/game/IPlayerWeapon.h"
 #include "src/game/WaveManager.h"
 #include "src/ports/Ports.h"
 #include "src/save/SaveManager.h"
@@ -18,6 +22,7 @@
 #include "src/shooting/CameraNightVisionManager.h"
 #include "src/shooting/WeaponScript.h"
 #include "src/ui/BattlePanel.h"
+#include "src/ui/UIController.h"
 #include "src/ui/UIManager.h"
 #include "tests/src/ui/CreatureDisplayFixture.h"
 
@@ -136,6 +141,127 @@ TEST_F(BattlePanelTest, EnteringWritesTheMarksAndInstallsTheScreen) {
     EXPECT_EQ(panel->list_Bullet.size(), 7u);
     gm->SetBulletNumber(4);
     EXPECT_EQ(panel->list_Bullet.size(), 4u);
+}
+
+// Where a mark's centre is along the bar, as a share of the bar's width.
+float MarkAlongBar(BattlePanel* panel, int j) {
+    auto* mark = dynamic_cast<engine::RectTransform*>(panel->list_Goal[static_cast<size_t>(j)].get());
+    auto* bar = dynamic_cast<engine::RectTransform*>(mark->parent());
+    const engine::UiRect r = bar->screenRect();
+    return (mark->screenRect().center().x - r.x) / r.width;
+}
+
+TEST_F(BattlePanelTest, MarksStandWhereTheirScoresAreAndTheScoreIsShown) {
+    struct Case {
+        int total;
+        std::array<float, 3> along;  // each mark's own score over the total
+    } cases[] = {{1000, {0.4f, 0.6f, 0.8f}}, {175, {70 / 175.0f, 100 / 175.0f, 140 / 175.0f}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.total);
+        waves->sumAttack = c.total;
+        BattlePanel* panel = Enter();
+        for (int j = 0; j < 3; ++j) {
+            EXPECT_NEAR(MarkAlongBar(panel, j), c.along[static_cast<size_t>(j)], 0.005f) << j;
+        }
+        EXPECT_EQ(panel->text_Score->text(), "0 / " + std::to_string(c.total));
+        UIManager::Instance()->PopPanel("BattlePanel(Clone)");
+        Frames(1);
+    }
+    // 24 rounds to marks 10, 10, 20: the two on 10 stand side by side about that point, and
+    // the bar's first star lights once the score is past it.
+    waves->sumAttack = 24;
+    BattlePanel* panel = Enter();
+    const float shared = (MarkAlongBar(panel, 0) + MarkAlongBar(panel, 1)) / 2;
+    EXPECT_NEAR(shared, 10 / 24.0f, 0.005f);
+    EXPECT_LT(MarkAlongBar(panel, 0), MarkAlongBar(panel, 1) - 0.05f)
+        << "two marks on one score do not cover each other";
+    EXPECT_NEAR(MarkAlongBar(panel, 2), 20 / 24.0f, 0.005f);
+    Kill(11);
+    Frames(2 * kFrames1s);
+    EXPECT_EQ(panel->text_Score->text(), "11 / 24");
+    EXPECT_TRUE(MarkLit(panel, 0));
+    EXPECT_TRUE(MarkLit(panel, 1));
+}
+
+TEST_F(BattlePanelTest, BulletCountFollowsTheSupplyAndTheIconsFitTheirRow) {
+    WeaponScript* weapon = MakeWeapon();
+    weapon->mData = *MyData::GetMyWeaponDataByID(14);  // 60 bullets
+    gm->nowWeapon = engine::Ref<IPlayerWeapon>(weapon);
+    BattlePanel* panel = Enter(0);
+    EXPECT_EQ(panel->Text_BulletNum->text(), "0/60");
+    // The first bullets arrive after the screen has opened, and a revive refills them
+    // without a shot: the count says so at once.
+    gm->SetBulletNumber(60);
+    Frames(1);
+    EXPECT_EQ(panel->Text_BulletNum->text(), "60/60");
+    ASSERT_EQ(panel->list_Bullet.size(), 60u);
+    auto* row = dynamic_cast<engine::RectTransform*>(panel->bulletContent.get());
+    const engine::UiRect inside = row->screenRect();
+    for (const auto& icon : panel->list_Bullet) {
+        const engine::UiRect r = dynamic_cast<engine::RectTransform*>(icon->transform())->screenRect();
+        EXPECT_GE(r.x, inside.x - 0.5f);
+        EXPECT_LE(r.xMax(), inside.xMax() + 0.5f);
+    }
+}
+
+TEST_F(BattlePanelTest, StarBurstsOfTheLastWinAreGoneFromTheNextBattle) {
+    BattlePanel* panel = Enter();
+    Kill(1000);
+    Frames(kFrames1s + 20);
+    auto activeBursts = [&] {
+        int shown = 0;
+        for (engine::Transform* child : panel->transform()->children()) {
+            shown +=
+                child->gameObject()->name().starts_with("_starLight") && child->gameObject()->activeSelf();
+        }
+        return shown;
+    };
+    ASSERT_GT(activeBursts(), 0);
+    // The win moves the stage list on: the next scene comes with a new pool, and the old
+    // pool's timed returns die with it.
+    world->DestroyImmediate(GameObjectPool::Instance()->gameObject());
+    UIManager::Instance()->PopPanel("SuccessPanel(Clone)");
+    UIManager::Instance()->PopPanel("BattlePanel(Clone)");
+    Frames(1);
+    Enter();
+    EXPECT_EQ(activeBursts(), 0);
+}
+
+TEST_F(BattlePanelTest, TheTargetReadoutCoversNeitherItselfNorTheAimPoint) {
+    BattlePanel* panel = Enter();
+    panel->SetTargetName("石斑鱼");
+    panel->SetTargetDescribe("10");
+    panel->ShowTargetImages(true);
+    panel->setshowhit(20);
+    // The places a pistol or a shotgun asks for, and none (a rifle).
+    for (bool asked : {false, true}) {
+        SCOPED_TRACE(asked);
+        if (asked) {
+            panel->PlaceTargetReadout({20, 15}, {-20, 15}, {0, 80});
+        }
+        Frames(1);
+        auto rect = [](engine::Component* c) {
+            return dynamic_cast<engine::RectTransform*>(c->transform())->screenRect();
+        };
+        const engine::UiRect crosshair = rect(panel->crosshair.get());
+        const engine::UiRect icon = rect(panel->target_describe_icon.get());
+        engine::UiRect value = rect(panel->target_describe_txt.get());
+        value.width = panel->target_describe_txt->preferredWidth();  // the digits, not their box
+        const engine::UiRect name = rect(panel->targetNamePanel->transform());
+        const engine::UiRect danger = rect(panel->texr_showhit.get());
+        auto apart = [](const engine::UiRect& a, const engine::UiRect& b) {
+            return a.xMax() <= b.x + 0.5f || b.xMax() <= a.x + 0.5f || a.yMax() <= b.y + 0.5f ||
+                   b.yMax() <= a.y + 0.5f;
+        };
+        EXPECT_TRUE(apart(icon, value)) << "the value is not drawn on its coin";
+        EXPECT_TRUE(apart(name, value));
+        EXPECT_TRUE(apart(name, icon));
+        EXPECT_TRUE(apart(danger, value));
+        // Everything sits below the crosshair: above it floats the creature's health bar.
+        for (const engine::UiRect& part : {icon, value, name, danger}) {
+            EXPECT_LE(part.yMax(), crosshair.y + 0.5f);
+        }
+    }
 }
 
 TEST_F(BattlePanelTest, AGoalOfZeroLightsNoStar) {
@@ -307,12 +433,112 @@ TEST_F(BattlePanelTest, NightVisionLastsEightSecondsOncePerBattle) {
     EXPECT_EQ(panel->infraredTime->fillAmount(), 1.0f);
 }
 
-TEST_F(BattlePanelTest, BackButtonLeavesForTheMenu) {
+// --- leaving, pausing and the Esc key ---
+
+class BattleEscapeTest : public BattlePanelTest {
+protected:
+    void SetUp() override {
+        BattlePanelTest::SetUp();
+        menu = world->Find("UICanvas")->AddComponent<UIController>();
+        Frames(1);
+    }
+    void Key(const char* key) {
+        const uint64_t next = world->time().frameCount + 1;
+        driver->Schedule({next, engine::PointerAction::Key, {}, key, {}});
+        driver->Schedule({next + 1, engine::PointerAction::KeyUp, {}, key, {}});
+        Frames(2);
+    }
+    std::string TopName() const {
+        UIBase* top = UIManager::Instance()->Top();
+        return top != nullptr ? top->gameObject()->name() : "<none>";
+    }
+    std::string Pop(const std::string& panel, const std::string& inside) const {
+        return "UICanvas/bg/PopPanel/" + panel + "(Clone)/bg/content/" + inside;
+    }
+    UIController* menu = nullptr;
+};
+
+TEST_F(BattleEscapeTest, BackButtonAsksFirstAndOnlyYesLeaves) {
     BattlePanel* panel = Enter();
     ASSERT_TRUE(Click(PanelPath(panel, "btn_Back")));
+    Frames(1);
+    EXPECT_EQ(TopName(), "ConfirmPanel(Clone)");
+    EXPECT_EQ(world->time().timeScale, 0.0) << "the battle stands still while the player decides";
+    EXPECT_EQ(stagePanel.reloads, 0);
+
+    ASSERT_TRUE(Click(Pop("ConfirmPanel", "btn_No")));
+    Frames(15);  // the question shrinks away
+    EXPECT_EQ(TopName(), "BattlePanel(Clone)");
+    EXPECT_EQ(world->time().timeScale, 1.0);
+    EXPECT_EQ(stagePanel.reloads, 0);
+
+    ASSERT_TRUE(Click(PanelPath(panel, "btn_Back")));
+    Frames(1);
+    ASSERT_TRUE(Click(Pop("ConfirmPanel", "btn_Yes")));
     EXPECT_EQ(stagePanel.reloads, 1);
-    EXPECT_NE(UIManager::Instance()->Top(), panel);
+    EXPECT_EQ(TopName(), "<none>");
+    EXPECT_EQ(world->time().timeScale, 1.0);
     EXPECT_NE(&Port<IBattleScreen>(*world), static_cast<IBattleScreen*>(panel));
+}
+
+TEST_F(BattleEscapeTest, EscPausesTheBattleAndGivesBackTheTimeItFound) {
+    for (double scale : {1.0, 0.01}) {
+        SCOPED_TRACE(scale);
+        Enter();
+        world->time().timeScale = scale;  // 0.01: a sniper shot's bullet time
+        Key("escape");
+        EXPECT_EQ(TopName(), "PausePanel(Clone)");
+        EXPECT_EQ(world->time().timeScale, 0.0);
+        Frames(20);
+        EXPECT_NEAR(UIManager::Instance()->Top()->content()->localScale().x, 1.0f, 1e-3f)
+            << "the pause opens on real time";
+        EXPECT_FALSE(world->Find("UICanvas/bg/PopPanel/PausePanel(Clone)/bg/content/btn_Setting"))
+            << "no settings button while no settings panel ships";
+        Key("escape");
+        EXPECT_EQ(TopName(), "BattlePanel(Clone)");
+        EXPECT_EQ(world->time().timeScale, scale);
+        world->time().timeScale = 1;
+        UIManager::Instance()->PopPanel("BattlePanel(Clone)");
+        Frames(1);
+    }
+}
+
+TEST_F(BattleEscapeTest, PauseBackHomeAsksThenLeaves) {
+    Enter();
+    Key("escape");
+    Frames(15);
+    ASSERT_TRUE(Click(Pop("PausePanel", "btn_Home")));
+    Frames(15);
+    EXPECT_EQ(TopName(), "ConfirmPanel(Clone)");
+    Key("escape");  // no
+    Frames(15);
+    EXPECT_EQ(TopName(), "PausePanel(Clone)");
+    ASSERT_TRUE(Click(Pop("PausePanel", "btn_Home")));
+    Frames(15);
+    ASSERT_TRUE(Click(Pop("ConfirmPanel", "btn_Yes")));
+    EXPECT_EQ(stagePanel.reloads, 1);
+    EXPECT_EQ(TopName(), "<none>");
+    EXPECT_EQ(world->time().timeScale, 1.0);
+}
+
+TEST_F(BattleEscapeTest, EscWhileAFingerIsDownPausesNothing) {
+    Enter();
+    driver->Press({640, 500});
+    Key("escape");
+    EXPECT_EQ(TopName(), "BattlePanel(Clone)");
+    EXPECT_EQ(world->time().timeScale, 1.0);
+}
+
+TEST_F(BattleEscapeTest, EscAtHomeAsksBeforeQuitting) {
+    Key("escape");
+    EXPECT_EQ(TopName(), "ConfirmPanel(Clone)");
+    Key("escape");
+    EXPECT_EQ(TopName(), "<none>");
+    EXPECT_FALSE(world->quitRequested());
+    Key("escape");
+    Frames(15);
+    ASSERT_TRUE(Click(Pop("ConfirmPanel", "btn_Yes")));
+    EXPECT_TRUE(world->quitRequested());
 }
 
 TEST_F(BattlePanelTest, DangerLabelBands) {

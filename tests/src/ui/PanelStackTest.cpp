@@ -156,9 +156,21 @@ TEST_F(PanelStackTest, TipsStandBesideTheStack) {
     world.time().timeScale = 0;
     Frames(40);
     auto* rt = dynamic_cast<engine::RectTransform*>(tips->transform());
-    EXPECT_NEAR(rt->anchoredPosition().y, -500.0f, 10.0f);  // risen from -750 with the game paused
+    EXPECT_NEAR(rt->anchoredPosition().y, 190.0f, 10.0f);  // risen from below the bottom with the game paused
+    // Risen, it is inside the canvas, whole, and drawn over the panel that is open.
+    const engine::UiRect canvas =
+        dynamic_cast<engine::RectTransform*>(world.Find("UICanvas")->transform())->screenRect();
+    const engine::UiRect box =
+        dynamic_cast<engine::RectTransform*>(tips->transform()->Find("bg/content"))->screenRect();
+    EXPECT_GE(box.x, canvas.x);
+    EXPECT_GE(box.y, canvas.y);
+    EXPECT_LE(box.xMax(), canvas.xMax());
+    EXPECT_LE(box.yMax(), canvas.yMax());
+    EXPECT_FLOAT_EQ(box.width, 600.0f);
+    EXPECT_FLOAT_EQ(box.height, 80.0f);
+    EXPECT_EQ(tips->transform()->GetSiblingIndex(), tips->transform()->parent()->childCount() - 1);
     Frames(50);
-    EXPECT_FLOAT_EQ(rt->anchoredPosition().y, -450.0f);
+    EXPECT_FLOAT_EQ(rt->anchoredPosition().y, 240.0f);
     EXPECT_EQ(tips->transform()->localScale().x, 0.0f);
     // A later showing starts over from the bottom.
     TipsPanel::tipsStr = "金币不足";
@@ -166,7 +178,7 @@ TEST_F(PanelStackTest, TipsStandBesideTheStack) {
     EXPECT_EQ(tips->tipsText->text(), "金币不足");
     EXPECT_EQ(tips->transform()->localScale().x, 1.0f);
     Frames(2);
-    EXPECT_LT(rt->anchoredPosition().y, -600.0f);
+    EXPECT_LT(rt->anchoredPosition().y, 100.0f);
 }
 
 }  // namespace

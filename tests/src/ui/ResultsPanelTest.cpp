@@ -220,6 +220,18 @@ TEST_F(ResultsPanelTest, StoredRatingFollowsTheRatioWhileTheBattlesStarsAreShown
     EXPECT_EQ(StoredStars(7), 2);
 }
 
+TEST_F(ResultsPanelTest, StarsShownAreTheBattlesEvenWhenTheNextStageLoadsUnderThePanel) {
+    Win(2, 100, 100);
+    // Opening the panel moves the stage list on; the next stage's scene brings a fresh game
+    // manager with no stars before the star sequence gets to them.
+    gm->nowStar = 0;
+    StarsShown();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(Find(std::string(kSuccess) + "stars/slot" + std::to_string(i) + "/star")->activeSelf())
+            << "star " << i;
+    }
+}
+
 TEST_F(ResultsPanelTest, CollectButtonAppearsOnlyAfterTheStars) {
     Win(3, 100, 100);
     EXPECT_FALSE(Find(std::string(kSuccess) + "btn_Get")->activeSelf());
@@ -338,9 +350,13 @@ TEST_F(ResultsPanelTest, TrophyIsRecordedOnlyWhenWonInThisBattle) {
     auto badgeAlpha = [&] {
         return Find(std::string(kSuccess) + "trophy")->GetComponent<engine::RawImage>()->alpha();
     };
+    auto labelAlpha = [&] {
+        return Find(std::string(kSuccess) + "trophy/t")->GetComponent<engine::Text>()->alpha();
+    };
 
     Win(trophyStage, 100, 100, /*trophy=*/false);
     EXPECT_EQ(badgeAlpha(), 0.0f);
+    EXPECT_EQ(labelAlpha(), 0.0f) << "no trophy caption without a trophy";
     EXPECT_EQ(SaveData2::Instance().List_TrophyGet().count(trophy), 0u);
     StarsShown();
     ASSERT_TRUE(Click(std::string(kSuccess) + "btn_Get"));
@@ -349,6 +365,7 @@ TEST_F(ResultsPanelTest, TrophyIsRecordedOnlyWhenWonInThisBattle) {
     SaveData2::Instance().SetTrophyTime(trophy, 77);
     Win(trophyStage, 100, 100, /*trophy=*/true);
     EXPECT_EQ(badgeAlpha(), 1.0f);
+    EXPECT_EQ(labelAlpha(), 1.0f);
     EXPECT_TRUE(SaveData2::Instance().List_TrophyGet().at(trophy));
     EXPECT_EQ(SaveData2::Instance().Trophytime().at(trophy), 0);
     EXPECT_TRUE(gm->GetTrophy());

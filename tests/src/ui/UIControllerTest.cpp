@@ -3,6 +3,7 @@
 #include "engine/render/Light.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "src/core/AudioManager.h"
 #include "src/game/WaveManager.h"
 #include "src/ui/MenuHooks.h"
 #include "src/ui/UIController.h"
@@ -50,7 +51,8 @@ protected:
                {"components",
                 {{{"type", "RectTransform"}, {"anchoredPosition", {500, 300}}}, {{"type", "Image"}}}}},
               {{"name", "bar"},
-               {"components", {{{"type", "RectTransform"}, {"sizeDelta", {1280, 120}}}}},
+               {"components",
+                {{{"type", "RectTransform"}, {"anchoredPosition", {0, 24}}, {"sizeDelta", {1280, 120}}}}},
                {"children",
                 {{{"name", "stage"},
                   {"components",
@@ -151,13 +153,39 @@ TEST_F(UIControllerTest, MenuButtonsSwitchHomePanelsAndRespectBulletTime) {
     EXPECT_EQ(UIManager::Instance()->Top()->gameObject()->name(), "Setting(Clone)");
 }
 
-TEST_F(UIControllerTest, BottomBarSlidesAwayAndBack) {
+TEST_F(UIControllerTest, BottomBarSlidesAwayAndBackToItsOwnPlace) {
     auto* bar = dynamic_cast<engine::RectTransform*>(world.Find("Menu/bar")->transform());
+    // Two battles in a row: the bar comes back where the layout put it each time, not to the origin.
+    for (int battle = 0; battle < 2; ++battle) {
+        menu->HideDownPanel(0.5f);
+        Frames(30);
+        EXPECT_EQ(bar->anchoredPosition(), glm::vec2(0, -300));
+        menu->ShowDownPanel(battle == 0 ? 0.0f : 0.5f);
+        Frames(30);
+        EXPECT_EQ(bar->anchoredPosition(), glm::vec2(0, 24));
+    }
+}
+
+TEST_F(UIControllerTest, MenuMusicOutlivesTheSceneLoadsBehindTheMenu) {
+    auto musicClip = [] {
+        AudioManager* audio = AudioManager::Instance();
+        return audio->bgm.alive() && audio->bgm->isPlaying() ? audio->bgm->clip()->resourcePath()
+                                                             : std::string();
+    };
+    Frames(1);
+    EXPECT_EQ(musicClip(), "Audio/鱼缸BGM") << "first start";
+    // A stage scene loaded behind the menu takes the old scene's sound player with it.
+    world.DestroyImmediate(AudioManager::Instance()->gameObject());
+    Frames(1);
+    EXPECT_EQ(musicClip(), "Audio/鱼缸BGM") << "after a change of stage in the list";
+    // A battle has music of its own: the menu's stays off until the way home.
     menu->HideDownPanel(0.5f);
-    Frames(30);
-    EXPECT_EQ(bar->anchoredPosition(), glm::vec2(0, -300));
+    world.DestroyImmediate(AudioManager::Instance()->gameObject());
+    Frames(5);
+    EXPECT_EQ(musicClip(), "");
     menu->ShowDownPanel(0);
-    EXPECT_EQ(bar->anchoredPosition(), glm::vec2(0, 0));
+    Frames(1);
+    EXPECT_EQ(musicClip(), "Audio/鱼缸BGM");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/io/Environment.h"
@@ -53,12 +54,14 @@ protected:
     static constexpr double kStep = 1.0 / 50.0;
 
     UiPanelFixture()
-        : resources(world, {std::filesystem::path(REEF_TEST_FIXTURES) / "ui",
-                            std::filesystem::path(REEF_ASSETS_DIR)}) {
+        : resources(world,
+                    {std::filesystem::path(REEF_TEST_FIXTURES) / "ui", std::filesystem::path(REEF_ASSETS_DIR),
+                     std::filesystem::path(REEF_GENERATED_ASSETS_DIR)}) {
         engine::log::SetPrinting(false);
         EventCenter::Reset();
         world.SetResources(&resources);
         engine::RegisterUiTypes(world.registry());
+        engine::RegisterAudioTypes(world.registry());
         RegisterUiGameTypes(world.registry());
         world.registry().Add<RecordingPanel>("RecordingPanel");
         auto fake = std::make_unique<engine::FakeClock>(Now());
