@@ -11,6 +11,12 @@ namespace engine {
 
 namespace {
 
+// Templates placed inside templates; the shipped ones nest three deep.
+constexpr size_t kMaxPrefabNesting = 32;
+// Objects inside objects in one document (the reader's nesting limit allows about half of its
+// levels); building, copying and destroying a tree recurse this deep.
+constexpr size_t kMaxObjectDepth = 64;
+
 struct FieldRecord {
     Component* component;
     const ComponentType* type;
@@ -27,14 +33,22 @@ public:
 
     GameObject* Create(const Json& node, Transform* parent) {
         if (!node.is_object()) {
-            log::Error("{}: an object entry must be a JSON object, found {}", b_.where_, node.type_name());
+            Problem("{}: an object entry must be a JSON object, found {}", b_.where_, node.type_name());
             return nullptr;
         }
+        if (depth_ >= kMaxObjectDepth) {
+            Problem("{}: objects nested more than {} deep", b_.where_, kMaxObjectDepth);
+            return nullptr;
+        }
+        struct Deeper {
+            size_t& depth;
+            explicit Deeper(size_t& d) : depth(d) { ++depth; }
+            ~Deeper() { --depth; }
+        } deeper(depth_);
         if (node.contains("prefab")) {
             return CreateFromPrefab(node, parent);
         }
-        std::string name = node.value("name", std::string("GameObject"));
-        GameObject* go = b_.world_.NewObject(name, parent, true);
+        GameObject* go = b_.world_.NewObject("GameObject", parent, true);
         created_.push_back(go);
         if (root_ == nullptr) {
             root_ = go;
@@ -42,7 +56,7 @@ public:
         ApplyObjectKeys(go, node);
         if (auto it = node.find("components"); it != node.end()) {
             if (!it->is_array()) {
-                log::Error("{}: {}: \"components\" must be an array", b_.where_, go->path());
+                Problem("{}: {}: \"components\" must be an array", b_.where_, go->path());
             } else {
                 for (const Json& entry : *it) {
                     AddComponentFromEntry(go, entry);
@@ -51,7 +65,7 @@ public:
         }
         if (auto it = node.find("children"); it != node.end()) {
             if (!it->is_array()) {
-                log::Error("{}: {}: \"children\" must be an array", b_.where_, go->path());
+                Problem("{}: {}: \"children\" must be an array", b_.where_, go->path());
             } else {
                 for (const Json& child : *it) {
                     Create(child, go->transform());
@@ -74,8 +88,16 @@ public:
                     Fail(key, "no such field");
                     continue;
                 }
-                if (!field->read(*r.component, it.value(), *this)) {
-                    Fail(key, "bad value " + it.value().dump());
+                bool read = false;
+                try {
+                    read = field->read(*r.component, it.value(), *this);
+                } catch (const std::exception& ex) {
+                    // A reader that trusted the value's type: still only a bad value.
+                    Fail(key, std::string("bad value (") + ex.what() + ")");
+                    continue;
+                }
+                if (!read) {
+                    Fail(key, "bad value " + Shortened(it.value()));
                 }
             }
         }
@@ -137,6 +159,7 @@ public:
     }
 
     void Fail(const std::string& field, const std::string& problem) override {
+        // A wrong value leaves the field at its default, as a missing one would; the document still reads.
         if (current_ != nullptr) {
             log::Error("{}: object \"{}\", component {}, field \"{}\": {}", b_.where_,
                        current_->object->path(), current_->type->name, field, problem);
@@ -144,6 +167,8 @@ public:
             log::Error("{}: field \"{}\": {}", b_.where_, field, problem);
         }
     }
+
+    size_t problems() const { return problems_; }
 
 private:
     Object* External(size_t index) {
@@ -184,41 +209,47 @@ private:
     }
 
     void ApplyObjectKeys(GameObject* go, const Json& node) {
-        if (auto it = node.find("name"); it != node.end() && it->is_string()) {
-            go->SetName(it->get<std::string>());
+        if (auto it = node.find("name"); it != node.end()) {
+            if (it->is_string()) {
+                go->SetName(it->get<std::string>());
+            } else {
+                Problem("{}: {}: \"name\" must be a string, found {}", b_.where_, go->path(),
+                        it->type_name());
+            }
         }
         if (auto it = node.find("tag"); it != node.end()) {
             if (it->is_string()) {
                 go->SetTag(it->get<std::string>());
             } else {
-                log::Error("{}: {}: \"tag\" must be a string", b_.where_, go->path());
+                Problem("{}: {}: \"tag\" must be a string", b_.where_, go->path());
             }
         }
         if (auto it = node.find("layer"); it != node.end()) {
-            if (it->is_number_integer() && it->get<int>() >= 0 && it->get<int>() < 32) {
+            if (it->is_number_integer() && it->get<int64_t>() >= 0 && it->get<int64_t>() < 32) {
                 go->SetLayer(it->get<int>());
             } else {
-                log::Error("{}: {}: \"layer\" must be an integer from 0 to 31, found {}", b_.where_,
-                           go->path(), it->dump());
+                Problem("{}: {}: \"layer\" must be an integer from 0 to 31, found {}", b_.where_, go->path(),
+                        Shortened(*it));
             }
         }
         if (auto it = node.find("active"); it != node.end()) {
             if (it->is_boolean()) {
                 go->activeSelf_ = it->get<bool>();
             } else {
-                log::Error("{}: {}: \"active\" must be true or false", b_.where_, go->path());
+                Problem("{}: {}: \"active\" must be true or false", b_.where_, go->path());
             }
         }
     }
 
     void AddComponentFromEntry(GameObject* go, const Json& entry) {
         if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
-            log::Error("{}: {}: a component entry needs a \"type\" string", b_.where_, go->path());
+            Problem("{}: {}: a component entry needs a \"type\" string", b_.where_, go->path());
             return;
         }
         const std::string typeName = entry["type"].get<std::string>();
         const ComponentType* type = b_.world_.registry().Find(typeName);
         if (type == nullptr) {
+            // Worlds may register only some types (tests, tools); the shipped game registers all.
             log::Error("{}: {}: unknown component type \"{}\"", b_.where_, go->path(), typeName);
             return;
         }
@@ -262,17 +293,44 @@ private:
     }
 
     GameObject* CreateFromPrefab(const Json& node, Transform* parent) {
-        const Json& path = node["prefab"];
-        IResourceProvider* res = b_.world_.resources();
-        GameObject* asset =
-            path.is_string() && res != nullptr ? res->LoadPrefab(path.get<std::string>()) : nullptr;
-        if (asset == nullptr || !asset->sourceDocument_) {
-            log::Error("{}: cannot place prefab {}: not found", b_.where_, path.dump());
+        const Json& pathValue = node["prefab"];
+        if (!pathValue.is_string()) {
+            Problem("{}: \"prefab\" must be a resource path, found {}", b_.where_, pathValue.type_name());
             return nullptr;
         }
-        DocumentBuilder nested(b_.world_, asset->resourcePath_);
-        GameObject* go = nested.Build(*asset->sourceDocument_, parent);
+        const std::string path = pathValue.get<std::string>();
+        // A template that places itself, directly or through others, would be built without end.
+        std::vector<std::string>& placing = b_.world_.prefabsBeingBuilt_;
+        if (std::find(placing.begin(), placing.end(), path) != placing.end()) {
+            std::string chain;
+            for (const std::string& p : placing) {
+                chain += p + " -> ";
+            }
+            Problem("{}: prefab \"{}\" places itself ({}{})", b_.where_, path, chain, path);
+            return nullptr;
+        }
+        if (placing.size() >= kMaxPrefabNesting) {
+            Problem("{}: prefabs placed more than {} deep inside each other at \"{}\"", b_.where_,
+                    kMaxPrefabNesting, path);
+            return nullptr;
+        }
+        IResourceProvider* res = b_.world_.resources();
+        // Loading builds the template, which enters itself on the list while it does.
+        GameObject* asset = res != nullptr ? res->LoadPrefab(path) : nullptr;
+        GameObject* go = nullptr;
+        if (asset != nullptr && asset->sourceDocument_) {
+            placing.push_back(path);
+            DocumentBuilder nested(b_.world_, asset->resourcePath_);
+            go = nested.Build(*asset->sourceDocument_, parent);
+            placing.pop_back();
+        }
         if (go == nullptr) {
+            if (asset == nullptr && (res == nullptr || !res->HasPrefab(path))) {
+                // Missing, as an asset may be in a world with fewer resources: that placement is left out.
+                log::Error("{}: cannot place prefab \"{}\": not found", b_.where_, path);
+            } else {
+                Problem("{}: cannot place prefab \"{}\": it was refused", b_.where_, path);
+            }
             return nullptr;
         }
         // The placed copy is built and settled; mark it again so the outer build activates it.
@@ -312,7 +370,21 @@ private:
         return go;
     }
 
+    template <typename... Args>
+    void Problem(fmt::format_string<Args...> format, Args&&... args) {
+        ++problems_;
+        log::Error(format, std::forward<Args>(args)...);
+    }
+
+    // A value quoted in a message, cut short: a document may hold huge ones.
+    static std::string Shortened(const Json& value) {
+        std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
+        return text.size() > 80 ? text.substr(0, 80) + "..." : text;
+    }
+
     DocumentBuilder& b_;
+    size_t problems_ = 0;
+    size_t depth_ = 0;
     GameObject* root_ = nullptr;
     std::vector<GameObject*> created_;
     std::vector<FieldRecord> records_;
@@ -324,6 +396,15 @@ GameObject* DocumentBuilder::Build(const Json& document, Transform* parent) {
     GameObject* root = scope.Create(document, parent);
     scope.ApplyFields();
     scope.Finish();
+    if (scope.problems() > 0) {
+        // Half a template is worse than none: its users would meet missing parts only when they run.
+        log::Error("{}: refused whole for {} problem(s) above; nothing of it is built", where_,
+                   scope.problems());
+        if (root != nullptr) {
+            world_.DestroyImmediate(root);
+        }
+        return nullptr;
+    }
     return root;
 }
 

@@ -153,7 +153,9 @@ GameObject* World::InstantiateDocument(const Json& document, Transform* parent, 
 
 GameObject* World::CreateAsset(std::shared_ptr<const Json> document, const std::string& resourcePath) {
     DocumentBuilder builder(*this, resourcePath);
+    prefabsBeingBuilt_.push_back(resourcePath);
     GameObject* root = builder.Build(*document, nullptr);
+    prefabsBeingBuilt_.pop_back();
     if (root == nullptr) {
         return nullptr;
     }

@@ -46,6 +46,8 @@ public:
     virtual GameObject* LoadPrefab(std::string_view path) = 0;
     // The document of a scene, or null (logged) when there is none.
     virtual std::shared_ptr<const Json> LoadSceneDocument(std::string_view sceneName) = 0;
+    // Whether a template of that path exists at all, so a refused one can be told from a missing one.
+    virtual bool HasPrefab(std::string_view path) const = 0;
 };
 
 // The phases the frame function runs; see Frame.cpp for the order.
@@ -198,6 +200,9 @@ private:
     RoutineRunner routines_;
     SceneManager scenes_;
     IResourceProvider* resources_ = nullptr;
+    // Resource paths of the templates being built, outermost first: a template
+    // met again inside itself is a cycle.
+    std::vector<std::string> prefabsBeingBuilt_;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;

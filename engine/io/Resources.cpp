@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/io/JsonReader.h"
 #include "engine/io/Paths.h"
 
 namespace engine {
@@ -54,9 +55,11 @@ std::optional<std::string> Resources::LoadText(std::string_view path) const {
         log::Error("resource \"{}\" not found under {}", path, roots_.front().string());
         return std::nullopt;
     }
-    auto text = ReadFile(file);
-    if (!text) {
-        log::Error("resource \"{}\": cannot read {}", path, file.string());
+    std::string text;
+    std::string error;
+    if (!ReadFileBounded(file, kMaxResourceBytes, text, error)) {
+        log::Error("resource \"{}\": {}", path, error);
+        return std::nullopt;
     }
     return text;
 }
@@ -69,15 +72,16 @@ std::shared_ptr<const Json> Resources::LoadJson(std::string_view path) {
     if (!text) {
         return nullptr;
     }
-    try {
-        auto doc = std::make_shared<const Json>(Json::parse(*text));
-        json_.emplace(std::string(path), doc);
-        return doc;
-    } catch (const Json::parse_error& ex) {
-        log::Error("resource \"{}\" ({}) is not valid JSON at byte {}: {}", path, Locate(path).string(),
-                   ex.byte, ex.what());
+    JsonError error;
+    std::optional<Json> parsed =
+        ParseJsonBounded<Json>(*text, Locate(path).string(), JsonLimits::Document(), error);
+    if (!parsed) {
+        log::Error("resource \"{}\" is refused: {}", path, error.message);
         return nullptr;
     }
+    auto doc = std::make_shared<const Json>(std::move(*parsed));
+    json_.emplace(std::string(path), doc);
+    return doc;
 }
 
 GameObject* Resources::LoadPrefab(std::string_view path) {

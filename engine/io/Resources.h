@@ -18,6 +18,9 @@ namespace engine {
 
 class Resources : public IResourceProvider {
 public:
+    // No shipped text resource comes near this; a bigger one is refused unread.
+    static constexpr size_t kMaxResourceBytes = size_t{16} << 20;
+
     // Roots are searched in order: the shipped assets first, then generated ones
     // (sound clips baked at build time).
     Resources(World& world, std::vector<std::filesystem::path> roots);
@@ -28,13 +31,16 @@ public:
     // (.json, .csv, .txt, .wav, .ogg, .png, .jpg, .ttf) added. Empty when none.
     std::filesystem::path Locate(std::string_view path) const;
 
-    // The text of a resource, or nothing (logged) when it is missing.
+    // The text of a resource, or nothing (logged) when it is missing, not a
+    // regular file or larger than kMaxResourceBytes.
     std::optional<std::string> LoadText(std::string_view path) const;
-    // A parsed JSON resource, or null (logged with file and position) when missing or malformed.
+    // A parsed JSON resource, or null (logged with file and place) when missing,
+    // malformed or past the document limits (JsonLimits::Document).
     std::shared_ptr<const Json> LoadJson(std::string_view path);
 
     GameObject* LoadPrefab(std::string_view path) override;
     std::shared_ptr<const Json> LoadSceneDocument(std::string_view sceneName) override;
+    bool HasPrefab(std::string_view path) const override { return !Locate(path).empty(); }
 
 private:
     World& world_;

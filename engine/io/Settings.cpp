@@ -1,23 +1,18 @@
 #include "engine/io/Settings.h"
 
 #include "engine/core/Log.h"
-#include "engine/io/Resources.h"
+#include "engine/io/JsonReader.h"
 
 namespace engine {
 
 bool Settings::LoadFile(const std::filesystem::path& file) {
-    auto text = ReadFile(file);
-    if (!text) {
-        log::Error("settings file {} cannot be read; defaults stay", file.string());
+    JsonError error;
+    std::optional<nlohmann::json> parsed = ReadJsonFile<nlohmann::json>(file, JsonLimits::Record(), error);
+    if (!parsed) {
+        log::Error("settings file refused: {}; defaults stay", error.message);
         return false;
     }
-    nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(*text);
-    } catch (const nlohmann::json::parse_error& ex) {
-        log::Error("settings file {} is not valid JSON at byte {}; defaults stay", file.string(), ex.byte);
-        return false;
-    }
+    const nlohmann::json& doc = *parsed;
     if (!doc.is_object()) {
         log::Error("settings file {} must hold a JSON object; defaults stay", file.string());
         return false;
@@ -36,8 +31,18 @@ bool Settings::ApplyOverride(std::string_view assignment) {
     }
     std::string key(assignment.substr(0, eq));
     std::string text(assignment.substr(eq + 1));
-    nlohmann::json value = nlohmann::json::parse(text, nullptr, false);
-    values_[key] = value.is_discarded() ? nlohmann::json(text) : value;
+    JsonError error;
+    std::optional<nlohmann::json> value =
+        ParseJsonBounded<nlohmann::json>(text, "--set " + key, JsonLimits::Record(), error);
+    if (value) {
+        values_[key] = std::move(*value);
+    } else if (error.fault == JsonFault::Syntax) {
+        values_[key] = std::move(text);
+    } else {
+        // JSON, but past the limits: taking it as text would hide the mistake.
+        log::Error("setting refused: {}", error.message);
+        return false;
+    }
     return true;
 }
 

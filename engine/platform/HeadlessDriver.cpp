@@ -1,9 +1,12 @@
 #include "engine/platform/HeadlessDriver.h"
 
 #include <algorithm>
+#include <iterator>
+#include <optional>
 
 #include "engine/core/Log.h"
-#include "engine/io/Resources.h"
+#include "engine/io/JsonReader.h"
+#include "engine/platform/InputScript.h"
 
 namespace engine {
 
@@ -27,84 +30,25 @@ void HeadlessDriver::Schedule(ScriptedInput input) {
 }
 
 bool HeadlessDriver::LoadScript(const std::filesystem::path& file) {
-    auto text = ReadFile(file);
-    if (!text) {
-        log::Error("input script {} cannot be read", file.string());
+    std::string text;
+    std::string error;
+    if (!ReadFileBounded(file, JsonLimits::Record().maxBytes, text, error)) {
+        log::Error("input script refused: {}", error);
         return false;
     }
-    Json doc = Json::parse(*text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_array()) {
-        log::Error("input script {} must be a JSON array of inputs", file.string());
+    std::optional<std::vector<ScriptedInput>> parsed = ParseInputScript(text, file.string(), error);
+    if (!parsed) {
+        log::Error("input script refused: {}", error);
         return false;
     }
-    std::vector<ScriptedInput> parsed;
-    for (size_t i = 0; i < doc.size(); ++i) {
-        const Json& e = doc[i];
-        ScriptedInput in;
-        std::string action = e.is_object() ? e.value("action", std::string()) : std::string();
-        if (action == "press") {
-            in.action = PointerAction::Press;
-        } else if (action == "move") {
-            in.action = PointerAction::Move;
-        } else if (action == "release") {
-            in.action = PointerAction::Release;
-        } else if (action == "key") {
-            in.action = PointerAction::Key;
-        } else if (action == "click") {
-            in.action = PointerAction::Click;
-        } else if (action == "keyup") {
-            in.action = PointerAction::KeyUp;
-        } else if (action == "scroll") {
-            in.action = PointerAction::Scroll;
-        } else {
-            log::Error(
-                "input script {}: entry {} has no known \"action\" (press, move, release, key, keyup, click, "
-                "scroll)",
-                file.string(), i);
-            return false;
-        }
-        if (!e.contains("frame") || !e["frame"].is_number_unsigned()) {
-            log::Error("input script {}: entry {} needs a \"frame\" number", file.string(), i);
-            return false;
-        }
-        in.frame = e["frame"].get<uint64_t>();
-        if (in.action == PointerAction::Key || in.action == PointerAction::KeyUp) {
-            in.key = e.value("key", std::string());
-        } else if (in.action == PointerAction::Scroll) {
-            if (!e.contains("notches") || !e["notches"].is_number()) {
-                log::Error("input script {}: entry {} needs a \"notches\" number", file.string(), i);
-                return false;
-            }
-            in.notches = e["notches"].get<float>();
-        } else if (in.action == PointerAction::Click) {
-            if (!e.contains("target") || !e["target"].is_string() || e["target"].get<std::string>().empty()) {
-                log::Error("input script {}: entry {} needs a \"target\" widget name or path", file.string(),
-                           i);
-                return false;
-            }
-            in.target = e["target"].get<std::string>();
-        } else {
-            if (!e.contains("x") || !e.contains("y") || !e["x"].is_number() || !e["y"].is_number()) {
-                log::Error("input script {}: entry {} needs \"x\" and \"y\"", file.string(), i);
-                return false;
-            }
-            in.position = {e["x"].get<float>(), e["y"].get<float>()};
-            if (e.contains("button")) {
-                const Json& b = e["button"];
-                if (in.action == PointerAction::Move || !b.is_number_integer() || b.get<int>() < 0 ||
-                    b.get<int>() > 2) {
-                    log::Error("input script {}: entry {}: \"button\" is 0, 1 or 2, on a press or a release",
-                               file.string(), i);
-                    return false;
-                }
-                in.button = b.get<int>();
-            }
-        }
-        parsed.push_back(std::move(in));
-    }
-    for (auto& in : parsed) {
-        Schedule(std::move(in));
-    }
+    // Both sorted: one merge keeps inputs queued earlier first within a frame.
+    std::vector<ScriptedInput> merged;
+    merged.reserve(pending_.size() + parsed->size());
+    std::merge(std::make_move_iterator(pending_.begin()), std::make_move_iterator(pending_.end()),
+               std::make_move_iterator(parsed->begin()), std::make_move_iterator(parsed->end()),
+               std::back_inserter(merged),
+               [](const ScriptedInput& x, const ScriptedInput& y) { return x.frame < y.frame; });
+    pending_ = std::move(merged);
     return true;
 }
 

@@ -27,6 +27,8 @@ ISoundSettings& CurrentSoundSettings() {
 }
 
 void AudioManager::Awake() {
+    // First, so a manager whose templates are refused still plays (silently) instead of crashing.
+    saveData_ = &CurrentSoundSettings();
     effects.clear();
     engine::IResourceProvider* res = world().resources();
     if (res != nullptr) {
@@ -45,7 +47,6 @@ void AudioManager::Awake() {
             clipDic[type] = std::move(clip);
         }
     }
-    saveData_ = &CurrentSoundSettings();
 }
 
 std::shared_ptr<const engine::AudioClip> AudioManager::getaudio(AudioType sound) const {

@@ -8,8 +8,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/io/Environment.h"
+#include "engine/io/JsonReader.h"
 #include "engine/io/Paths.h"
-#include "engine/io/Resources.h"
 
 namespace reef {
 
@@ -111,21 +111,14 @@ bool ConfigManager::load(const std::string& fileName) {
                            fileName);
         return false;
     }
-    std::optional<std::string> text = engine::ReadFile(file);
-    if (!text) {
-        engine::log::Error("ConfigManager: cannot read {}; the SDK sections stay off", file.string());
+    engine::JsonError error;
+    std::optional<json> parsed = engine::ReadJsonFile<json>(file, engine::JsonLimits::Record(), error);
+    if (!parsed) {
+        // The reader's message names the place, never the text (which holds identifiers).
+        engine::log::Error("ConfigManager: {}; the SDK sections stay off", error.message);
         return false;
     }
-    json document;
-    try {
-        document = json::parse(*text);
-    } catch (const json::parse_error& ex) {
-        // Only the position: the parser's message quotes the text it stopped at.
-        engine::log::Error(
-            "ConfigManager: {} is not valid JSON (stopped at byte {}); the SDK sections stay off",
-            file.string(), ex.byte);
-        return false;
-    }
+    const json& document = *parsed;
     if (!document.is_object()) {
         engine::log::Error(
             "ConfigManager: {} should hold a JSON object but holds {}; the SDK sections stay off",

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "engine/io/Environment.h"
+#include "engine/io/JsonReader.h"
 #include "engine/io/Resources.h"
 #include "src/data/Language.h"
 #include "src/data/ReadCSV.h"
@@ -47,7 +48,13 @@ std::optional<NamedTable> DataManager::ParseNamedTable(std::string_view text, st
     }
     NamedTable table;
     std::map<std::string, size_t, std::less<>> seenColumns;
-    for (std::string_view name : SplitAt(lines[headerIndex], ',')) {
+    const std::vector<std::string_view> names = SplitAt(lines[headerIndex], ',');
+    if (names.size() > ReadCSV::kMaxFields) {
+        result.Add(fmt::format("{} line {}: the header names {} columns, more than the {} a table may have",
+                               where, headerIndex + 1, names.size(), ReadCSV::kMaxFields));
+        return std::nullopt;
+    }
+    for (std::string_view name : names) {
         if (!name.empty() && !seenColumns.emplace(std::string(name), table.columns.size()).second) {
             result.Add(fmt::format("{} line {}: the header names column \"{}\" twice", where, headerIndex + 1,
                                    name));
@@ -57,10 +64,15 @@ std::optional<NamedTable> DataManager::ParseNamedTable(std::string_view text, st
     }
     std::map<std::string, int, std::less<>> seenKeys;
     for (size_t i = headerIndex + 1; i < lines.size(); ++i) {
-        if (lines[i].empty()) {
+        // Blank rows, as spreadsheets leave them (empty, or nothing but commas), hold no record.
+        if (lines[i].find_first_not_of(',') == std::string_view::npos) {
             continue;
         }
         const int line = static_cast<int>(i + 1);
+        if (table.rows.size() == ReadCSV::kMaxRows) {
+            result.Add(fmt::format("{} line {}: more than {} rows", where, line, ReadCSV::kMaxRows));
+            return std::nullopt;
+        }
         std::vector<std::string_view> fields = SplitAt(lines[i], ',');
         if (fields.size() > table.columns.size()) {
             result.Add(fmt::format("{} line {}: {} fields, but the header names {} columns", where, line,
@@ -133,11 +145,13 @@ DataLoadResult DataManager::LoadAll(const engine::Resources& resources) {
     levelData = {};
     // Read fresh rather than through the parse cache, so a reload sees an edited asset.
     if (std::optional<std::string> text = resources.LoadText(LevelData::kResourcePath)) {
-        nlohmann::json document = nlohmann::json::parse(*text, nullptr, false);
-        if (document.is_discarded()) {
-            levelResult.Add(fmt::format("{}: not valid JSON", LevelData::kResourcePath));
+        engine::JsonError error;
+        std::optional<nlohmann::json> document = engine::ParseJsonBounded<nlohmann::json>(
+            *text, LevelData::kResourcePath, engine::JsonLimits::Document(), error);
+        if (!document) {
+            levelResult.Add(error.message);
         } else {
-            levelData = LevelData::FromJson(document, LevelData::kResourcePath, levelResult);
+            levelData = LevelData::FromJson(*document, LevelData::kResourcePath, levelResult);
         }
     } else {
         levelResult.Add(fmt::format("{}: the level asset could not be read", LevelData::kResourcePath));

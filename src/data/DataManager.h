@@ -3,6 +3,7 @@
 // into records (trophies, weapons, interface texts, stages, creatures), loads
 // the level asset, and answers localised texts in the player's language.
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <string>
@@ -90,6 +91,18 @@ template <typename T>
 DataLoadResult DataManager::FillFromTable(const NamedTable& table, std::string_view where,
                                           std::vector<T>& list) {
     DataLoadResult result;
+    for (const FieldBinding<T>& field : T::Fields()) {
+        if (field.required &&
+            std::find(table.columns.begin(), table.columns.end(), field.name) == table.columns.end()) {
+            result.Add(
+                fmt::format("{}: the header has no column \"{}\", which the game reads; the table is not "
+                            "loaded",
+                            where, field.name));
+        }
+    }
+    if (!result.ok()) {
+        return result;
+    }
     std::vector<T> records;
     for (const NamedRow& row : table.rows) {
         T record;
@@ -98,7 +111,13 @@ DataLoadResult DataManager::FillFromTable(const NamedTable& table, std::string_v
             if (cell == row.cells.end()) {
                 continue;
             }
-            if (Assign(record, field, cell->second) == AssignResult::Ok) {
+            const AssignResult assigned = Assign(record, field, cell->second);
+            if (assigned == AssignResult::Ok) {
+                continue;
+            }
+            if (assigned == AssignResult::Clamped) {
+                engine::log::Error("{} line {}, column \"{}\": {} is outside {}; read as the nearest", where,
+                                   row.line, field.name, cell->second, RangeText(field));
                 continue;
             }
             if (IsEnumField(field)) {

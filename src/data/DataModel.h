@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "src/data/FieldBinding.h"
+#include "src/data/TableLimits.h"
 #include "src/data/WeaponType.h"
 
 namespace reef {
@@ -26,9 +27,9 @@ struct TrophyData : DataModel {
 
     static const std::vector<FieldBinding<TrophyData>>& Fields() {
         static const std::vector<FieldBinding<TrophyData>> fields{
-            Field<&TrophyData::Id>("Id"),
-            Field<&TrophyData::Time>("Time"),
-            Field<&TrophyData::Money>("Money"),
+            Field<&TrophyData::Id>("Id").Required(),
+            Field<&TrophyData::Time>("Time").Within(0, 1e7),
+            Field<&TrophyData::Money>("Money").Within(0, kMaxPrice),
             Field<&TrophyData::FishId>("FishId"),
         };
         return fields;
@@ -48,9 +49,13 @@ struct WeaponData : DataModel {
 
     static const std::vector<FieldBinding<WeaponData>>& Fields() {
         static const std::vector<FieldBinding<WeaponData>> fields{
-            Field<&WeaponData::Id>("Id"),         Field<&WeaponData::Name>("Name"),
-            Field<&WeaponData::Bullet>("Bullet"), Field<&WeaponData::Power>("Power"),
-            Field<&WeaponData::Money>("Money"),   Field<&WeaponData::Adget>("Adget"),
+            Field<&WeaponData::Id>("Id").Required(),
+            // The shop's purchase log and the beginner offer show these.
+            Field<&WeaponData::Name>("Name").Required(),
+            Field<&WeaponData::Bullet>("Bullet").Within(0, kMaxMagazine).Required(),
+            Field<&WeaponData::Power>("Power").Within(0, kMaxPower).Required(),
+            Field<&WeaponData::Money>("Money").Within(0, kMaxPrice),
+            Field<&WeaponData::Adget>("Adget").Within(0, 1000),
             Field<&WeaponData::Type>("Type"),
         };
         return fields;
@@ -72,10 +77,14 @@ struct LanguageData : DataModel {
 
     static const std::vector<FieldBinding<LanguageData>>& Fields() {
         static const std::vector<FieldBinding<LanguageData>> fields{
-            Field<&LanguageData::Id>("Id"),           Field<&LanguageData::English>("English"),
-            Field<&LanguageData::Germany>("Germany"), Field<&LanguageData::Korean>("Korean"),
-            Field<&LanguageData::Chinese>("Chinese"), Field<&LanguageData::Japanese>("Japanese"),
-            Field<&LanguageData::Arabic>("Arabic"),   Field<&LanguageData::Portugal>("Portugal"),
+            Field<&LanguageData::Id>("Id").Required(),  // The two languages the settings offer.
+            Field<&LanguageData::English>("English").Required(),
+            Field<&LanguageData::Germany>("Germany"),
+            Field<&LanguageData::Korean>("Korean"),
+            Field<&LanguageData::Chinese>("Chinese").Required(),
+            Field<&LanguageData::Japanese>("Japanese"),
+            Field<&LanguageData::Arabic>("Arabic"),
+            Field<&LanguageData::Portugal>("Portugal"),
             Field<&LanguageData::Russian>("Russian"),
         };
         return fields;
@@ -95,9 +104,12 @@ struct ScendData : DataModel {
 
     static const std::vector<FieldBinding<ScendData>>& Fields() {
         static const std::vector<FieldBinding<ScendData>> fields{
-            Field<&ScendData::SceneID>("SceneID"), Field<&ScendData::ATKMax>("ATKMax"),
-            Field<&ScendData::Count>("Count"),     Field<&ScendData::AKRatio>("AKRatio"),
-            Field<&ScendData::Dir>("Dir"),         Field<&ScendData::Blood>("Blood"),
+            Field<&ScendData::SceneID>("SceneID").Required(),
+            Field<&ScendData::ATKMax>("ATKMax").Within(0, kMaxStrength),
+            Field<&ScendData::Count>("Count").Within(0, 15),
+            Field<&ScendData::AKRatio>("AKRatio").Within(0, 100),
+            Field<&ScendData::Dir>("Dir").Within(0, 80),
+            Field<&ScendData::Blood>("Blood"),
             Field<&ScendData::Sea>("Sea"),
         };
         return fields;
@@ -117,13 +129,13 @@ struct EnemyData : DataModel {
 
     static const std::vector<FieldBinding<EnemyData>>& Fields() {
         static const std::vector<FieldBinding<EnemyData>> fields{
-            Field<&EnemyData::EnemyID>("EnemyID"),
-            Field<&EnemyData::ATK>("ATK"),
+            Field<&EnemyData::EnemyID>("EnemyID").Required(),
+            Field<&EnemyData::ATK>("ATK").Within(0, kMaxStrength),
             Field<&EnemyData::Name>("Name"),
             Field<&EnemyData::Des>("Des"),
-            Field<&EnemyData::FleepRatio>("FleepRatio"),
-            Field<&EnemyData::Hp>("Hp"),
-            Field<&EnemyData::AtkRatio>("AtkRatio"),
+            Field<&EnemyData::FleepRatio>("FleepRatio").Within(0, 100),
+            Field<&EnemyData::Hp>("Hp").Within(1, kMaxHp),
+            Field<&EnemyData::AtkRatio>("AtkRatio").Within(0, 100),
         };
         return fields;
     }

@@ -30,7 +30,13 @@ std::vector<T> ParseRows(std::string_view path, std::string_view text, DataLoadR
                 good = false;
                 break;
             }
-            if (Assign(record, columns[c], row.fields[c]) != AssignResult::Ok) {
+            const AssignResult assigned = Assign(record, columns[c], row.fields[c]);
+            if (assigned == AssignResult::Clamped) {
+                // The table's own limits hold: the row loads with the nearest allowed value.
+                engine::log::Error("{} line {}, column {} \"{}\": {} is outside {}; read as the nearest",
+                                   path, row.line, c + 1, columns[c].name, row.fields[c],
+                                   RangeText(columns[c]));
+            } else if (assigned != AssignResult::Ok) {
                 result.Add(fmt::format("{} line {}, column {} \"{}\": \"{}\" is not a valid {}", path,
                                        row.line, c + 1, columns[c].name, row.fields[c],
                                        FieldTypeName(columns[c])));
@@ -196,6 +202,10 @@ const MySceneData* MyData::GetSceneDataByID(int id) {
     }
     if (id < 0) {
         throw std::out_of_range(fmt::format("stage id {} is negative", id));
+    }
+    if (id > kMaxStageId) {
+        engine::log::Error("MyData: stage {} asked for; stages end at {}", id, kMaxStageId);
+        return nullptr;
     }
     if (static_cast<int>(scenes_.size()) < kStageBlock) {
         static bool reported = false;

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "src/core/GameLimits.h"
 #include "src/data/DataLoadResult.h"
 #include "src/data/MyEnemyData.h"
 #include "src/data/MySceneData.h"
@@ -31,6 +32,7 @@ public:
     static constexpr std::string_view kWeaponTable = "Datas/WeaponData";
     // Stages are generated in blocks of this size, so the table needs at least as many rows.
     static constexpr int kStageBlock = 30;
+    static constexpr int kMaxStageId = reef::kMaxStageId;
 
     // Loads the three tables from the resources of the current world. Does
     // nothing (and reads no file) once they are loaded. On any bad row every
@@ -49,7 +51,8 @@ public:
     static const MyWeaponData* GetMyWeaponDataByID(int id);
     // The stage at position id (1-based), generating stages as needed. Throws
     // std::invalid_argument("id is 0") for 0 and std::out_of_range for a
-    // negative id; null (logged) when no stage table is loaded.
+    // negative id; null (logged) when no stage table is loaded or the id is
+    // past kMaxStageId.
     static const MySceneData* GetSceneDataByID(int id);
 
     static int EnemyMaxCount();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "src/data/FieldBinding.h"
+#include "src/data/TableLimits.h"
 
 namespace reef {
 
@@ -36,23 +37,23 @@ struct MyEnemyData {
     static const std::vector<FieldBinding<MyEnemyData>>& Columns() {
         static const std::vector<FieldBinding<MyEnemyData>> columns{
             Field<&MyEnemyData::id>("id"),
-            Field<&MyEnemyData::atk>("atk"),
+            Field<&MyEnemyData::atk>("atk").Within(0, kMaxStrength),
             Field<&MyEnemyData::name>("name"),
             Field<&MyEnemyData::chineseName>("chineseName"),
-            Field<&MyEnemyData::fleeRatio>("fleeRatio"),
-            Field<&MyEnemyData::attackRatio>("attackRatio"),
-            Field<&MyEnemyData::maxHp>("maxHp"),
+            Field<&MyEnemyData::fleeRatio>("fleeRatio").Within(0, 100),
+            Field<&MyEnemyData::attackRatio>("attackRatio").Within(0, 100),
+            Field<&MyEnemyData::maxHp>("maxHp").Within(1, kMaxHp),
             Field<&MyEnemyData::bird>("bird"),
             Field<&MyEnemyData::describe>("describe"),
             Field<&MyEnemyData::englishName>("englishName"),
-            Field<&MyEnemyData::money>("money"),
+            Field<&MyEnemyData::money>("money").Within(0, kMaxCreatureValue),
             Field<&MyEnemyData::big>("big"),
-            Field<&MyEnemyData::size>("size"),
+            Field<&MyEnemyData::size>("size").Within(0.01, 100),
             Field<&MyEnemyData::img>("img"),
             Field<&MyEnemyData::skin>("skin"),
             Field<&MyEnemyData::swim>("swim"),
-            Field<&MyEnemyData::speed>("speed"),
-            Field<&MyEnemyData::modelsize>("modelsize"),
+            Field<&MyEnemyData::speed>("speed").Within(0, 100),
+            Field<&MyEnemyData::modelsize>("modelsize").Within(0.01, 100),
         };
         return columns;
     }

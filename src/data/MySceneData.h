@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "src/data/FieldBinding.h"
+#include "src/data/TableLimits.h"
 
 namespace reef {
 
@@ -35,17 +36,18 @@ struct MySceneData {
     static const std::vector<FieldBinding<MySceneData>>& Columns() {
         static const std::vector<FieldBinding<MySceneData>> columns{
             Field<&MySceneData::id>("id"),
-            Field<&MySceneData::atkMax>("atkMax"),
-            Field<&MySceneData::count>("count"),
-            Field<&MySceneData::atkRatio>("atkRatio"),
-            Field<&MySceneData::dir>("dir"),
-            Field<&MySceneData::TrophyLevel>("TrophyLevel"),
-            Field<&MySceneData::Scene>("Scene"),
-            Field<&MySceneData::pointIndex>("pointIndex"),
-            Field<&MySceneData::scorebasescale>("scorebasescale"),
+            Field<&MySceneData::atkMax>("atkMax").Within(0, kMaxStrength),
+            // The table's generated stages stop at 15 creatures; so do its own rows.
+            Field<&MySceneData::count>("count").Within(0, 15),
+            Field<&MySceneData::atkRatio>("atkRatio").Within(0, 100),
+            Field<&MySceneData::dir>("dir").Within(0, 80),
+            Field<&MySceneData::TrophyLevel>("TrophyLevel").Within(0, kMaxStageId),
+            Field<&MySceneData::Scene>("Scene").Within(1, 999),
+            Field<&MySceneData::pointIndex>("pointIndex").Within(1, 99),
+            Field<&MySceneData::scorebasescale>("scorebasescale").Within(0.01, 100),
             Field<&MySceneData::Opendata>("Opendata"),
             Field<&MySceneData::Sea>("Sea"),
-            Field<&MySceneData::Chapter>("Chapter"),
+            Field<&MySceneData::Chapter>("Chapter").Within(0, kMaxStageId),
         };
         return columns;
     }

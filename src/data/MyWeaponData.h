@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "src/data/FieldBinding.h"
+#include "src/data/TableLimits.h"
 #include "src/data/WeaponType.h"
 
 namespace reef {
@@ -35,13 +36,13 @@ struct MyWeaponData {
         static const std::vector<FieldBinding<MyWeaponData>> columns{
             Field<&MyWeaponData::id>("id"),
             Field<&MyWeaponData::name>("name"),
-            Field<&MyWeaponData::bulletCount>("bulletCount"),
-            Field<&MyWeaponData::power>("power"),
-            Field<&MyWeaponData::money>("money"),
+            Field<&MyWeaponData::bulletCount>("bulletCount").Within(0, kMaxMagazine),
+            Field<&MyWeaponData::power>("power").Within(0, kMaxPower),
+            Field<&MyWeaponData::money>("money").Within(0, kMaxPrice),
             Field<&MyWeaponData::Type>("Type"),
-            Field<&MyWeaponData::influenceLength>("influenceLength"),
+            Field<&MyWeaponData::influenceLength>("influenceLength").Within(0, 100),
             Field<&MyWeaponData::prefab_name>("prefab_name"),
-            Field<&MyWeaponData::Adget>("Adget"),
+            Field<&MyWeaponData::Adget>("Adget").Within(0, 1000),
         };
         return columns;
     }

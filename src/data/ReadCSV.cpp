@@ -47,12 +47,12 @@ std::string ReadCSV::CleanLine(std::string_view line) {
     return out;
 }
 
-std::vector<std::string> ReadCSV::SplitFields(std::string_view line) {
+std::vector<std::string> ReadCSV::SplitFields(std::string_view line, size_t maxFields) {
     std::vector<std::string> fields;
     size_t start = 0;
     while (true) {
         size_t comma = line.find(',', start);
-        if (comma == std::string_view::npos) {
+        if (comma == std::string_view::npos || fields.size() + 1 == maxFields) {
             fields.emplace_back(line.substr(start));
             break;
         }
@@ -81,7 +81,18 @@ std::vector<CsvRow> ReadCSV::ReadNumbered(std::string_view content, int startRow
         if (jumpVoidWrite && line.find_first_not_of(',') == std::string::npos) {
             continue;
         }
-        CsvRow row{number, SplitFields(line)};
+        if (rows.size() == kMaxRows) {
+            engine::log::Error("ReadCSV: more than {} rows; line {} and those after it are left out",
+                               kMaxRows, number);
+            break;
+        }
+        // One more than kept, to tell a line that has too many.
+        CsvRow row{number, SplitFields(line, kMaxFields + 1)};
+        if (row.fields.size() > kMaxFields) {
+            engine::log::Error("ReadCSV: line {} has more than {} fields; the ones after them are left out",
+                               number, kMaxFields);
+            row.fields.resize(kMaxFields);
+        }
         if (endColumn >= 0) {
             if (static_cast<int>(row.fields.size()) < endColumn) {
                 // Padded rather than dropped, so the caller still sees the row and can report the gap.

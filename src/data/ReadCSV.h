@@ -2,6 +2,7 @@
 // Splits the text of a shipped comma-separated table into rows of fields.
 // No quoting: a field never holds a comma. Control characters are dropped.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,10 @@ class ReadCSV {
 public:
     using Rows = std::vector<std::vector<std::string>>;
 
+    // No shipped table comes near these; past them a table is cut, with a message.
+    static constexpr size_t kMaxRows = 100000;
+    static constexpr size_t kMaxFields = 256;
+
     // Every line from the first, all fields, skipping empty and comma-only lines.
     static Rows Read(std::string_view content);
     // startRow and endRow are 1-based line numbers (endRow -1: to the last line);
@@ -35,8 +40,8 @@ public:
     static std::string CleanLine(std::string_view line);
     // The text without a leading UTF-8 byte-order mark.
     static std::string_view WithoutBom(std::string_view content);
-    // Splits at every comma; empty fields stay.
-    static std::vector<std::string> SplitFields(std::string_view line);
+    // Splits at every comma; empty fields stay. The last of `maxFields` fields holds the rest of the line.
+    static std::vector<std::string> SplitFields(std::string_view line, size_t maxFields = SIZE_MAX);
 };
 
 }  // namespace reef

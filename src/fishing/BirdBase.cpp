@@ -317,7 +317,8 @@ int BirdBase::Attacked(int power, engine::Transform* hit, bool hitother) {
         effect->Play();
     }
     PlaySwimSound();
-    SetCurrentHp(std::max(0, _currentHp - power));
+    // A negative power would heal, and _currentHp minus one would overflow.
+    SetCurrentHp(std::max(0, _currentHp - std::max(0, power)));
     if (_currentHp == 0) {
         Death();
     } else {

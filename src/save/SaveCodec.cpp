@@ -1,83 +1,18 @@
 #include "src/save/SaveCodec.h"
 
 #include <charconv>
-#include <climits>
-#include <cmath>
-#include <set>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/io/JsonReader.h"
+#include "src/save/SaveReader.h"
 
 namespace reef {
 
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-// Log lines quote the offending value, cut short so a huge member cannot flood the log.
-std::string Quote(const Json& value) {
-    std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
-    constexpr size_t kMax = 60;
-    if (text.size() > kMax) {
-        text = text.substr(0, kMax) + "...";
-    }
-    return text;
-}
-
-bool ReadInt(const Json& v, int& out) {
-    if (v.is_number_unsigned()) {
-        auto u = v.get<uint64_t>();
-        if (u > static_cast<uint64_t>(INT_MAX)) {
-            return false;
-        }
-        out = static_cast<int>(u);
-        return true;
-    }
-    if (v.is_number_integer()) {
-        auto i = v.get<int64_t>();
-        if (i < INT_MIN || i > INT_MAX) {
-            return false;
-        }
-        out = static_cast<int>(i);
-        return true;
-    }
-    if (v.is_number_float()) {
-        double d = v.get<double>();
-        if (d != std::trunc(d) || d < INT_MIN || d > INT_MAX) {
-            return false;
-        }
-        out = static_cast<int>(d);
-        return true;
-    }
-    return false;
-}
-
-bool ReadBool(const Json& v, bool& out) {
-    if (!v.is_boolean()) {
-        return false;
-    }
-    out = v.get<bool>();
-    return true;
-}
-
-bool ParseIntKey(const std::string& key, int& out) {
-    if (key.empty()) {
-        return false;
-    }
-    size_t pos = 0;
-    long long value = 0;
-    try {
-        value = std::stoll(key, &pos, 10);
-    } catch (const std::exception&) {
-        return false;
-    }
-    if (pos != key.size() || value < INT_MIN || value > INT_MAX) {
-        return false;
-    }
-    out = static_cast<int>(value);
-    return true;
-}
 
 // Writes the record's text straight into a string: the save runs on every
 // focus change, and building a JSON tree first would cost several times more.
@@ -204,238 +139,6 @@ private:
     bool firstMember_ = true;
 };
 
-// Reads each member found in the document into the record. A member of the
-// wrong shape keeps the record's value (or the part read before the fault)
-// and marks the read lossy.
-class Reader {
-public:
-    Reader(const Json& doc, const std::string& where) : doc_(doc), where_(where) {}
-
-    bool lossy() const { return lossy_; }
-
-    template <typename T>
-    void operator()(const char* name, T& member) {
-        auto it = doc_.find(name);
-        if (it == doc_.end()) {
-            return;
-        }
-        Read(name, *it, member);
-    }
-
-private:
-    void Bad(const char* name, const Json& value, const char* expected, const char* action) {
-        engine::log::Error("save file {}: member \"{}\" should be {}, found {}; {}", where_, name, expected,
-                           Quote(value), action);
-        lossy_ = true;
-    }
-
-    void Read(const char* name, const Json& v, std::string& out) {
-        if (v.is_null()) {
-            out.clear();
-        } else if (v.is_string()) {
-            out = v.get<std::string>();
-        } else {
-            Bad(name, v, "text", "kept the default");
-        }
-    }
-    void Read(const char* name, const Json& v, int& out) {
-        if (!ReadInt(v, out)) {
-            Bad(name, v, "a 32-bit integer", "kept the default");
-        }
-    }
-    void Read(const char* name, const Json& v, bool& out) {
-        if (!ReadBool(v, out)) {
-            Bad(name, v, "true or false", "kept the default");
-        }
-    }
-    void Read(const char* name, const Json& v, double& out) {
-        if (v.is_number()) {
-            out = v.get<double>();
-        } else {
-            Bad(name, v, "a number", "kept the default");
-        }
-    }
-    void Read(const char* name, const Json& v, engine::DateTime& out) {
-        engine::DateTime parsed;
-        if (v.is_string() && engine::DateTime::FromIso8601(v.get<std::string>(), parsed)) {
-            out = parsed;
-        } else {
-            Bad(name, v, "an ISO 8601 date-time", "kept the default");
-        }
-    }
-    void Read(const char* name, const Json& v, PList<int>& out) { ReadList(name, v, out.items(), ReadInt); }
-    void Read(const char* name, const Json& v, std::vector<int>& out) { ReadList(name, v, out, ReadInt); }
-    void Read(const char* name, const Json& v, std::vector<bool>& out) { ReadList(name, v, out, ReadBool); }
-
-    // Elements after the first bad one are left out: in a parallel list they
-    // would no longer line up with their partners.
-    template <typename T, typename ReadOne>
-    void ReadList(const char* name, const Json& v, std::vector<T>& out, ReadOne readOne) {
-        if (v.is_null()) {
-            return;
-        }
-        if (!v.is_array()) {
-            Bad(name, v, "a list", "kept an empty list");
-            return;
-        }
-        out.reserve(out.size() + v.size());
-        for (size_t i = 0; i < v.size(); ++i) {
-            T value{};
-            if (!readOne(v[i], value)) {
-                engine::log::Error(
-                    "save file {}: member \"{}\" item {} is {}, not a value of the list's type; kept the {} "
-                    "items before it",
-                    where_, name, i, Quote(v[i]), i);
-                lossy_ = true;
-                return;
-            }
-            out.push_back(value);
-        }
-    }
-
-    void Read(const char* name, const Json& v, std::map<int, int>& out) {
-        if (v.is_null()) {
-            return;
-        }
-        if (!v.is_object()) {
-            Bad(name, v, "an object of id -> count", "kept an empty map");
-            return;
-        }
-        for (auto it = v.begin(); it != v.end(); ++it) {
-            int key = 0;
-            int value = 0;
-            if (!ParseIntKey(it.key(), key) || !ReadInt(it.value(), value)) {
-                engine::log::Error(
-                    "save file {}: member \"{}\" entry \"{}\": {} is not an integer id with an "
-                    "integer value; left out",
-                    where_, name, it.key(), Quote(it.value()));
-                lossy_ = true;
-                continue;
-            }
-            out[key] = value;
-        }
-    }
-
-    void Read(const char* name, const Json& v, std::vector<SaveFishData>& out) {
-        if (v.is_null()) {
-            return;
-        }
-        if (!v.is_array()) {
-            Bad(name, v, "a list of fish", "kept an empty list");
-            return;
-        }
-        out.reserve(v.size());
-        for (size_t i = 0; i < v.size(); ++i) {
-            const Json& e = v[i];
-            SaveFishData fish;
-            bool ok = e.is_object();
-            if (ok) {
-                ok = ReadOptional(e, "id", fish.id, ReadInt) &&
-                     ReadOptional(e, "fishid", fish.fishid, ReadInt) &&
-                     ReadOptional(e, "hunger", fish.hunger, ReadInt) &&
-                     ReadOptional(e, "isdie", fish.isdie, ReadBool);
-            }
-            if (!ok) {
-                engine::log::Error(
-                    "save file {}: member \"{}\" item {} is {}, not a fish entry (id, fishid, hunger, "
-                    "isdie); "
-                    "left out",
-                    where_, name, i, Quote(e));
-                lossy_ = true;
-                continue;
-            }
-            out.push_back(fish);
-        }
-    }
-
-    void Read(const char* name, const Json& v, OnlineTimeLogdata& out) {
-        if (v.is_null()) {
-            return;
-        }
-        if (!v.is_object()) {
-            Bad(name, v, "an object", "kept an empty online-time state");
-            return;
-        }
-        if (!ReadOptional(v, "OnlineTimeLogSendTime", out.OnlineTimeLogSendTime, ReadInt) ||
-            !ReadOptional(v, "online_time_log_index", out.online_time_log_index, ReadInt)) {
-            Bad(name, v, "an object with integer OnlineTimeLogSendTime and online_time_log_index",
-                "kept the defaults of the bad fields");
-        }
-        auto list = v.find("time_log_list");
-        if (list == v.end() || list->is_null()) {
-            return;
-        }
-        if (!list->is_array()) {
-            Bad("OnlineTimeLog.time_log_list", *list, "a list", "kept an empty list");
-            return;
-        }
-        for (size_t i = 0; i < list->size(); ++i) {
-            const Json& e = (*list)[i];
-            TimeLogPeriod period;
-            bool ok = e.is_object();
-            for (auto it = ok ? e.begin() : e.end(); ok && it != e.end(); ++it) {
-                int value = 0;
-                ok = ReadInt(it.value(), value);
-                period[it.key()] = value;
-            }
-            if (!ok) {
-                engine::log::Error(
-                    "save file {}: OnlineTimeLog.time_log_list item {} is {}, not a map of text to integer; "
-                    "left "
-                    "out",
-                    where_, i, Quote(e));
-                lossy_ = true;
-                continue;
-            }
-            out.time_log_list.push_back(std::move(period));
-        }
-    }
-
-    template <typename T, typename ReadOne>
-    static bool ReadOptional(const Json& object, const char* key, T& out, ReadOne readOne) {
-        auto it = object.find(key);
-        return it == object.end() || readOne(*it, out);
-    }
-
-    const Json& doc_;
-    const std::string& where_;
-    bool lossy_ = false;
-};
-
-// Keeps, in order, the pairs inside the shorter list whose id has not been
-// seen before; returns whether anything was dropped.
-template <typename V>
-bool KeepConsistentPairs(std::vector<int>& ids, std::vector<V>& values, const char* idName,
-                         const char* valueName, const std::string& where) {
-    const size_t idCount = ids.size();
-    const size_t valueCount = values.size();
-    const size_t common = std::min(idCount, valueCount);
-    std::set<int> seen;
-    std::vector<int> keptIds;
-    std::vector<V> keptValues;
-    keptIds.reserve(common);
-    keptValues.reserve(common);
-    size_t repeated = 0;
-    for (size_t i = 0; i < common; ++i) {
-        if (!seen.insert(ids[i]).second) {
-            ++repeated;
-            continue;
-        }
-        keptIds.push_back(ids[i]);
-        keptValues.push_back(values[i]);
-    }
-    if (idCount == valueCount && repeated == 0) {
-        return false;
-    }
-    engine::log::Error(
-        "save file {}: \"{}\" has {} items and \"{}\" {}, with {} repeated ids; kept the first {} consistent "
-        "pairs",
-        where, idName, idCount, valueName, valueCount, repeated, keptIds.size());
-    ids = std::move(keptIds);
-    values = std::move(keptValues);
-    return true;
-}
-
 }  // namespace
 
 std::string SaveCodec::ToText(const SaveData& record) {
@@ -449,37 +152,22 @@ std::string SaveCodec::ToText(const SaveData& record) {
 
 SaveReadResult SaveCodec::FromText(std::string_view text, const std::string& where) {
     SaveReadResult result;
-    Json doc;
-    try {
-        doc = Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& ex) {
-        result.error = fmt::format("not valid JSON (byte {}: {})", ex.byte, ex.what());
+    engine::JsonError error;
+    // Member order carries no meaning when reading, so the faster unordered form serves.
+    std::optional<nlohmann::json> doc =
+        engine::ParseJsonBounded<nlohmann::json>(text, "its text", engine::JsonLimits::Record(), error);
+    if (!doc) {
+        result.error = "cannot be read (" + error.message + ")";
         return result;
     }
-    if (!doc.is_object()) {
-        result.error = fmt::format("holds a JSON {} where a record object belongs", doc.type_name());
+    if (!doc->is_object()) {
+        result.error = fmt::format("holds a JSON {} where a record object belongs", doc->type_name());
         return result;
     }
-
     auto record = std::make_unique<SaveData>();
-    Reader reader(doc, where);
-    SaveData::ForEachStored(*record, reader);
+    SaveReader reader(*doc, where);
+    reader.ReadInto(*record);
     result.lossy = reader.lossy();
-
-    // Values from the file are outside input: every reader indexes BulletNum by
-    // kind and walks the parallel lists together.
-    if (record->BulletNum.size() < static_cast<size_t>(kSpecialBulletKinds)) {
-        engine::log::Warning("save file {}: \"BulletNum\" has {} stocks; the missing ones start at {}", where,
-                             record->BulletNum.size(), kNewRecordBulletStock);
-        record->BulletNum.resize(kSpecialBulletKinds, kNewRecordBulletStock);
-    }
-    result.lossy |=
-        KeepConsistentPairs(record->list_LevelStarCount_levelid, record->list_LevelStarCount_count,
-                            "list_LevelStarCount_levelid", "list_LevelStarCount_count", where);
-    result.lossy |= KeepConsistentPairs(record->list_TrophyGet_levelid, record->list_TrophyGet_bool,
-                                        "list_TrophyGet_levelid", "list_TrophyGet_bool", where);
-    result.lossy |= KeepConsistentPairs(record->list_trophytime_id, record->list_trophytime_time,
-                                        "list_trophytime_id", "list_trophytime_time", where);
     result.record = std::move(record);
     return result;
 }

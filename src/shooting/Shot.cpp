@@ -1,5 +1,6 @@
 #include "src/shooting/Shot.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -49,7 +50,9 @@ int ShotPower(const MyWeaponData& held, bool& warned) {
         }
         return 0;
     }
-    return static_cast<int>(gun->power * ammo->power);
+    // In double and bounded, so twice it (a head shot) still fits an int.
+    const double power = static_cast<double>(gun->power) * static_cast<double>(ammo->power);
+    return static_cast<int>(std::clamp(power, 0.0, static_cast<double>(kMaxShotPower)));
 }
 
 }  // namespace reef

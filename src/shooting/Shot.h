@@ -41,5 +41,7 @@ glm::vec3 ShotOrigin(engine::World& world, engine::Transform* gun);
 // names no gun fires `held` (the gun in hand), one that names no ammunition
 // fires the standard kind; 0 (logged once per `warned`) when a row is missing.
 int ShotPower(const MyWeaponData& held, bool& warned);
+// Damage of one bullet at most, whatever the tables say.
+inline constexpr int kMaxShotPower = 100000000;
 
 }  // namespace reef

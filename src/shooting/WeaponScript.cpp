@@ -426,7 +426,7 @@ Shot WeaponScript::AimedShot() {
     shot.target = ShotTarget();
     shot.hit = hit;
     shot.power = ShotPower(mData, powerWarned_);
-    shot.kindPower = static_cast<int>(mData.power);
+    shot.kindPower = static_cast<int>(std::clamp(mData.power, 0.0f, static_cast<float>(kMaxShotPower)));
     shot.sniper = weaponType == WeaponType::SR;
     shot.influenceLength = mData.influenceLength;
     if (const MyWeaponData* row = MyData::GetMyWeaponDataByID(id)) {

@@ -123,16 +123,15 @@ TEST_F(InstantiateTest, DerivedTypesCarryBaseFields) {
     EXPECT_TRUE(s->fancy);
 }
 
-TEST_F(InstantiateTest, BadDocumentEntriesAreReportedWithWhereAndSkipped) {
+TEST_F(InstantiateTest, BadFieldValuesAndUnknownTypesAreReportedAndSkipped) {
     LogCapture capture;
     GameObject* go = world.InstantiateDocument(Json::parse(R"({
-        "name": "broken", "layer": 99,
+        "name": "broken",
         "components": [
             {"type": "NoSuchType"},
-            {"type": "Label", "size": "big", "colour": "#fff"},
-            {"nottype": 1}
+            {"type": "Label", "size": "big", "colour": "#fff"}
         ],
-        "children": [{"name": "ok"}, 5]
+        "children": [{"name": "ok"}]
     })"),
                                                nullptr, "Prefabs/Broken");
     ASSERT_NE(go, nullptr);
@@ -144,8 +143,51 @@ TEST_F(InstantiateTest, BadDocumentEntriesAreReportedWithWhereAndSkipped) {
     EXPECT_TRUE(capture.Contains("unknown component type \"NoSuchType\""));
     EXPECT_TRUE(capture.Contains("field \"size\": bad value \"big\""));
     EXPECT_TRUE(capture.Contains("field \"colour\": no such field"));
-    EXPECT_TRUE(capture.Contains("\"layer\" must be an integer"));
-    EXPECT_GE(capture.Count(LogLevel::Error), 6);
+}
+
+struct UnreadableDocument {
+    const char* name;
+    Json document;
+    const char* reason;
+};
+
+Json NestedObjects(int depth) {
+    Json node = {{"name", "leaf"}};
+    for (int i = 0; i < depth; ++i) {
+        node = Json{{"name", "n"}, {"children", Json::array({std::move(node)})}};
+    }
+    return node;
+}
+
+// Each of these used to half-build (the rest of the tree went missing) or, for
+// the name, to stop the game with an uncaught type error.
+TEST_F(InstantiateTest, ADocumentThatCannotBeReadIsRefusedWhole) {
+    const std::vector<UnreadableDocument> cases = {
+        {"a name that is no text", Json::parse(R"({"name": 7, "children": [{"name": "ok"}]})"),
+         "\"name\" must be a string"},
+        {"a child's name that is no text", Json::parse(R"({"name": "a", "children": [{"name": ["x"]}]})"),
+         "\"name\" must be a string"},
+        {"a layer out of range", Json::parse(R"({"name": "a", "layer": 99})"),
+         "\"layer\" must be an integer"},
+        {"a component without a type", Json::parse(R"({"name": "a", "components": [{"nottype": 1}]})"),
+         "needs a \"type\" string"},
+        {"a child that is no object", Json::parse(R"({"name": "a", "children": [{"name": "ok"}, 5]})"),
+         "must be a JSON object"},
+        {"children that are no list", Json::parse(R"({"name": "a", "children": {"name": "ok"}})"),
+         "\"children\" must be an array"},
+        {"a prefab path that is no text", Json::parse(R"({"name": "a", "children": [{"prefab": 3}]})"),
+         "\"prefab\" must be a resource path"},
+        {"objects nested past the limit", NestedObjects(100), "nested more than 64 deep"},
+    };
+    for (const UnreadableDocument& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t before = world.objectCount();
+        LogCapture capture;
+        EXPECT_EQ(world.InstantiateDocument(c.document, nullptr, "Prefabs/Bad"), nullptr);
+        EXPECT_EQ(world.objectCount(), before) << "nothing of it is left in the world";
+        EXPECT_TRUE(capture.Contains(c.reason));
+        EXPECT_EQ(capture.Count(LogLevel::Error, "Prefabs/Bad: refused whole"), 1);
+    }
 }
 
 TEST_F(InstantiateTest, UnregisteredComponentCannotBeCopiedAndIsReported) {

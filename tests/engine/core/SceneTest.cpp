@@ -35,6 +35,7 @@ public:
         auto it = scenes.find(std::string(name));
         return it == scenes.end() ? nullptr : std::make_shared<const Json>(it->second);
     }
+    bool HasPrefab(std::string_view path) const override { return prefabs.count(std::string(path)) > 0; }
 
 private:
     World& world_;
@@ -140,6 +141,43 @@ TEST_F(SceneTest, EveryRootAwakensOnlyAfterTheWholeSceneExists) {
         {"name": "SceneCamera", "tag": "MainCamera"}]})");
     world.scenes().LoadSceneNow("order");
     EXPECT_TRUE(world.Find("first")->GetComponent<Looker>()->sawCamera);
+}
+
+struct PrefabCycle {
+    const char* name;
+    std::map<std::string, Json> prefabs;
+    const char* chain;
+};
+
+// A template that places itself, or two that place each other, recursed without end.
+TEST_F(SceneTest, PrefabsThatPlaceThemselvesAreRefused) {
+    const std::vector<PrefabCycle> cases = {
+        {"itself",
+         {{"Prefabs/Loop", Json::parse(R"({"name": "Loop", "children": [{"prefab": "Prefabs/Loop"}]})")}},
+         "Prefabs/Loop -> Prefabs/Loop"},
+        {"each other",
+         {{"Prefabs/A", Json::parse(R"({"name": "A", "children": [{"prefab": "Prefabs/B"}]})")},
+          {"Prefabs/B",
+           Json::parse(
+               R"({"name": "B", "children": [{"name": "x", "children": [{"prefab": "Prefabs/A"}]}]})")}},
+         "Prefabs/A -> Prefabs/B -> Prefabs/A"},
+    };
+    for (const PrefabCycle& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        MemoryResources r{w};
+        w.SetResources(&r);
+        r.prefabs = c.prefabs;
+        r.scenes["Cycle"] = Json{
+            {"objects", Json::array({Json{{"name", "Before"}}, Json{{"prefab", c.prefabs.begin()->first}},
+                                     Json{{"name", "After"}}})}};
+        LogCapture capture;
+        ASSERT_TRUE(w.scenes().LoadSceneNow("Cycle"));
+        EXPECT_TRUE(capture.Contains(c.chain)) << "the cycle is named";
+        EXPECT_EQ(r.LoadPrefab(c.prefabs.begin()->first), nullptr);
+        EXPECT_NE(w.Find("Before"), nullptr) << "the rest of the scene loads";
+        EXPECT_NE(w.Find("After"), nullptr);
+    }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/io/Paths.h"
@@ -69,6 +71,40 @@ TEST_F(ResourcesTest, PrefabsAreCachedTemplatesAndBadJsonIsReported) {
     EXPECT_EQ(res.LoadPrefab("Prefabs/Broken"), nullptr);
     EXPECT_TRUE(capture.Contains("Prefabs/Broken"));
     EXPECT_TRUE(capture.Contains("not valid JSON"));
+}
+
+struct RefusedPrefab {
+    const char* path;
+    const char* reason;
+};
+
+// Each stopped the game (an uncaught type or range error, a stack overflow in
+// the copy of a deep tree) or recursed without end before.
+TEST_F(ResourcesTest, PrefabsThatCannotBeReadAreRefusedWhole) {
+    std::string deep = R"({"name": "root", "children": [)";
+    std::string close = "]}";
+    for (int i = 0; i < 50000; ++i) {
+        deep += R"({"name": "c", "children": [)";
+        close += "]}";
+    }
+    Write("shipped/Prefabs/Deep.json", deep + close);
+    Resources res(world, {fs::path(REEF_TEST_FIXTURES) / "documents", root / "shipped"});
+    world.SetResources(&res);
+    const std::vector<RefusedPrefab> cases = {
+        {"Prefabs/Deep", "nesting deeper than 128 levels"},
+        {"Prefabs/NameNotText", "\"name\" must be a string"},
+        {"Prefabs/NumberPastDouble", "number overflow"},
+        {"Prefabs/SelfPlacing", "places itself (Prefabs/SelfPlacing -> Prefabs/SelfPlacing)"},
+        {"Prefabs/PlacesA", "places itself (Prefabs/PlacesA -> Prefabs/PlacesB -> Prefabs/PlacesA)"},
+    };
+    for (const RefusedPrefab& c : cases) {
+        SCOPED_TRACE(c.path);
+        LogCapture capture;
+        EXPECT_EQ(res.LoadPrefab(c.path), nullptr);
+        EXPECT_TRUE(capture.Contains(c.path));
+        EXPECT_TRUE(capture.Contains(c.reason));
+    }
+    EXPECT_NE(res.LoadPrefab("Prefabs/Fish"), nullptr) << "the good ones still load";
 }
 
 TEST_F(ResourcesTest, ScenesLoadFromTheScenesFolder) {

@@ -2,6 +2,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/core/Log.h"
 #include "engine/io/Settings.h"
@@ -42,6 +47,58 @@ TEST(SettingsTest, BadFilesAndWrongTypesKeepTheDefaults) {
     EXPECT_EQ(s.GetString("port", "x"), "x");
     EXPECT_EQ(capture.Count(LogLevel::Error), 4);
     EXPECT_EQ(capture.Count(LogLevel::Warning, "setting \"port\" should be text"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+struct RefusedInput {
+    const char* name;
+    std::string fileText;    // written as the settings file, or empty for none
+    std::string assignment;  // given to --set, or empty for none
+    const char* reason;      // part of the error line
+};
+
+// Each of these crashed or stopped the game at start before (an uncaught
+// range error, or a recursive copy of a deep value until the stack ended).
+TEST(SettingsTest, InputsPastTheReaderLimitsAreRefusedAndTheDefaultsStay) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const std::vector<RefusedInput> cases = {
+        {"file: a number past any double", R"({"port": 1e400})", "", "number overflow"},
+        {"file: nested a hundred thousand deep", "{\"port\": " + deep + "}", "", "nesting deeper"},
+        {"--set: nested a hundred thousand deep", "", "port=" + deep, "nesting deeper"},
+    };
+    for (const RefusedInput& c : cases) {
+        SCOPED_TRACE(c.name);
+        Settings s;
+        s.Set("port", 80);
+        LogCapture capture;
+        if (!c.fileText.empty()) {
+            EXPECT_FALSE(s.LoadFile(WriteTemp("refused.json", c.fileText)));
+        } else {
+            EXPECT_FALSE(s.ApplyOverride(c.assignment));
+        }
+        EXPECT_EQ(s.GetInt("port"), 80);
+        EXPECT_EQ(capture.Count(LogLevel::Error, c.reason), 1);
+    }
+}
+
+TEST(SettingsTest, AnOverrideThatIsNotJsonIsText) {
+    Settings s;
+    EXPECT_TRUE(s.ApplyOverride("appName=[reef"));
+    EXPECT_EQ(s.GetString("appName"), "[reef");
+}
+
+TEST(SettingsTest, AFifoInPlaceOfTheFileIsRefusedWithoutWaiting) {
+    fs::path fifo = fs::temp_directory_path() / ("reef-settings-" + std::to_string(::getpid()) + "-fifo");
+    fs::remove(fifo);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    Settings s;
+    LogCapture capture;
+    EXPECT_FALSE(s.LoadFile(fifo));
+    EXPECT_EQ(capture.Count(LogLevel::Error, "not a regular file"), 1);
+    fs::remove(fifo);
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/platform/HeadlessDriver.h"
@@ -61,6 +65,12 @@ TEST(HeadlessDriverTest, BadScriptsAreRefusedWithTheEntryAtFault) {
         {R"([{"frame": 1, "action": "press", "x": 1, "y": 2, "button": 4}])", "\"button\" is 0, 1 or 2"},
         {R"([{"frame": 1, "action": "move", "x": 1, "y": 2, "button": 1}])", "\"button\" is 0, 1 or 2"},
         {R"([{"frame": 1, "action": "scroll"}])", "entry 0 needs a \"notches\" number"},
+        // These stopped the game with an uncaught type or range error.
+        {R"([{"frame": 1, "action": 3}])", "entry 0 has no known \"action\""},
+        {R"([{"frame": 1, "action": "key", "key": 27}])", "entry 0 needs a \"key\" name"},
+        {R"([{"frame": 1, "action": "press", "x": 1e400, "y": 2}])", "number overflow"},
+        {R"([{"frame": 1, "action": "press", "x": 1e300, "y": 2}])", "entry 0 needs \"x\" and \"y\""},
+        {R"([{"frame": 1, "action": "scroll", "notches": -1e39}])", "entry 0 needs a \"notches\" number"},
     };
     for (const Case& c : cases) {
         std::ofstream(path) << c.text;
@@ -69,6 +79,26 @@ TEST(HeadlessDriverTest, BadScriptsAreRefusedWithTheEntryAtFault) {
         EXPECT_TRUE(capture.Contains(c.message)) << c.text;
     }
     EXPECT_FALSE(driver.LoadScript("/nonexistent.json"));
+}
+
+// Entries in descending frame order were inserted one by one at the front: quadratic.
+TEST(HeadlessDriverTest, AScriptInAnyOrderIsSortedByFrameKeepingTheOrderWithinAFrame) {
+    std::string text = "[";
+    for (int frame = 30000; frame >= 1; --frame) {
+        text += (frame == 30000 ? "" : ",") + std::string(R"({"frame": )") + std::to_string(frame) +
+                R"(, "action": "move", "x": 1, "y": 2})";
+    }
+    text += R"(,{"frame": 7, "action": "key", "key": "a"},{"frame": 7, "action": "keyup", "key": "a"}])";
+    std::string error;
+    std::optional<std::vector<ScriptedInput>> script = ParseInputScript(text, "descending.json", error);
+    ASSERT_TRUE(script) << error;
+    ASSERT_EQ(script->size(), 30002u);
+    EXPECT_TRUE(
+        std::is_sorted(script->begin(), script->end(),
+                       [](const ScriptedInput& a, const ScriptedInput& b) { return a.frame < b.frame; }));
+    EXPECT_EQ((*script)[6].action, PointerAction::Move);
+    EXPECT_EQ((*script)[7].action, PointerAction::Key);
+    EXPECT_EQ((*script)[8].action, PointerAction::KeyUp);
 }
 
 // Axes and the right button can be scripted: held keys are let go, the wheel turns for one frame.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/audio/Audio.h"
 #include "engine/io/Resources.h"
 #include "src/core/AudioManager.h"
@@ -132,6 +134,28 @@ TEST_F(AudioManagerTest, PlayLatterWaitsThenPlays) {
     EXPECT_EQ(ActiveEffects(), 0);
     Frames(1);
     EXPECT_EQ(ActiveEffects(), 1);
+}
+
+// A sound template whose name is no text stopped the game in the middle of
+// this manager's creation; pressing Play then crashed on the half-made manager.
+TEST(AudioManagerRefusedTemplatesTest, ComeUpSilentAndPlayNothing) {
+    engine::World world;
+    world.registry().Add<GameObjectPool>("GameObjectPool");
+    engine::RegisterAudioTypes(world.registry());
+    engine::Resources resources{world,
+                                {std::filesystem::path(REEF_TEST_FIXTURES) / "documents" / "bad-sound",
+                                 REEF_ASSETS_DIR, REEF_GENERATED_ASSETS_DIR}};
+    world.SetResources(&resources);
+    world.Service<engine::Audio>().UseBackend(engine::AudioBackendKind::Null);
+    engine::LogCapture capture;
+    AudioManager* manager = AudioManager::Instance();
+    EXPECT_FALSE(manager->effectClip);
+    EXPECT_FALSE(manager->bgmClip);
+    EXPECT_EQ(capture.Count(engine::LogLevel::Error, "\"name\" must be a string"), 2);
+    manager->PlaySound(AudioType::按钮点击);
+    manager->ChangeBgm(AudioType::按钮点击);
+    world.RunFrame(kStep);
+    EXPECT_TRUE(manager->effects.empty());
 }
 
 }  // namespace

@@ -110,14 +110,22 @@ TEST_P(FileErrors, StopTheLoadWithWhereAndWhat) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, FileErrors,
-    testing::Values(
-        FileErrorCase{"lower_case_enum", "Id,Type\n1,SR\n2,sr\n", {"Datas/WeaponData line 3", "\"sr\""}},
-        FileErrorCase{"more_fields_than_header",
-                      "Id,Name\n1,Gun\n2,Gun,extra\n",
-                      {"Datas/WeaponData line 3", "3 fields", "2 columns"}},
-        FileErrorCase{"repeated_key", "Id,Name\n1,a\n2,b\n1,c\n", {"Datas/WeaponData line 4", "line 2"}},
-        FileErrorCase{"header_names_a_column_twice", "Id,Name,Id\n1,a,1\n", {"column \"Id\" twice"}},
-        FileErrorCase{"no_header", "\n\n", {"no header line"}}),
+    testing::Values(FileErrorCase{"lower_case_enum",
+                                  "Id,Name,Bullet,Power,Type\n1,a,1,1,SR\n2,b,1,1,sr\n",
+                                  {"Datas/WeaponData line 3", "\"sr\""}},
+                    FileErrorCase{"more_fields_than_header",
+                                  "Id,Name,Bullet,Power\n1,Gun,1,1\n2,Gun,1,1,extra\n",
+                                  {"Datas/WeaponData line 3", "5 fields", "4 columns"}},
+                    FileErrorCase{"repeated_key",
+                                  "Id,Name,Bullet,Power\n1,a,1,1\n2,b,1,1\n1,c,1,1\n",
+                                  {"Datas/WeaponData line 4", "line 2"}},
+                    // Loaded without a word before: every record had id 0.
+                    FileErrorCase{"a_column_the_game_reads_is_missing",
+                                  "Id,Name,Power\n1,a,1\n",
+                                  {"Datas/WeaponData", "no column \"Bullet\", which the game reads"}},
+                    FileErrorCase{
+                        "header_names_a_column_twice", "Id,Name,Id\n1,a,1\n", {"column \"Id\" twice"}},
+                    FileErrorCase{"no_header", "\n\n", {"no header line"}}),
     [](const testing::TestParamInfo<FileErrorCase>& info) { return std::string(info.param.name); });
 
 TEST(DataManagerBinding, ByteOrderMarkDoesNotHideTheFirstColumn) {
@@ -180,6 +188,48 @@ TEST_F(DataManagerInWorld, ABrokenTableIsReportedAndTheOthersStillLoad) {
     // The level asset of this folder is not valid JSON.
     EXPECT_TRUE(manager->levelData.levels.empty());
     EXPECT_GE(log.Count(LogLevel::Error, "AssetsBundle/LevelData"), 1);
+}
+
+}  // namespace
+}  // namespace reef
+
+namespace reef {
+namespace {
+
+// Two lines of commas were one repeated empty key: the whole table stopped.
+TEST(DataManagerBinding, BlankAndCommaOnlyRowsAreSkipped) {
+    std::vector<TrophyData> trophies;
+    engine::LogCapture log;
+    ASSERT_TRUE(
+        DataManager::CreateDataFromText("Id,Time,Money\n1,60,5\n,,\n\n,,\n2,70,6\n,,", "trophies", trophies)
+            .ok());
+    ASSERT_EQ(trophies.size(), 2u);
+    EXPECT_EQ(trophies[1].Id, 2);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+}
+
+// Loaded without a word before: every trophy had id 0.
+TEST(DataManagerBinding, ATableWithoutTheColumnsTheGameReadsIsRefused) {
+    std::vector<TrophyData> trophies{TrophyData{}};
+    engine::LogCapture log;
+    DataLoadResult result =
+        DataManager::CreateDataFromText("Time,Money\n60,5\n", "Datas/TrophyData", trophies);
+    EXPECT_FALSE(result.ok());
+    EXPECT_TRUE(trophies.empty());
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "Datas/TrophyData: the header has no column \"Id\""), 1);
+}
+
+TEST(DataManagerBinding, NumbersOutsideAColumnsLimitsAreReadAsTheLimit) {
+    std::vector<ScendData> stages;
+    engine::LogCapture log;
+    ASSERT_TRUE(
+        DataManager::CreateDataFromText("SceneID,Count,Dir\n1,1000,-3\n", "Datas/ScendData", stages).ok());
+    ASSERT_EQ(stages.size(), 1u);
+    EXPECT_EQ(stages[0].Count, 15);
+    EXPECT_FLOAT_EQ(stages[0].Dir, 0.0f);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "Datas/ScendData line 2, column \"Count\": 1000 is outside"),
+              1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "column \"Dir\": -3 is outside"), 1);
 }
 
 }  // namespace

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <functional>
 #include <map>
 #include <stdexcept>
+#include <vector>
 
 #include "engine/core/Log.h"
 
@@ -339,6 +342,73 @@ INSTANTIATE_TEST_SUITE_P(
                      {"column 8 \"bird\"", "\"yes\""}},
         BadTableCase{"table_missing", "Datas/WeaponData", "", {"Datas/WeaponData", "could not be read"}}),
     [](const testing::TestParamInfo<BadTableCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace reef
+
+namespace reef {
+namespace {
+
+struct OutOfRangeCase {
+    const char* name;
+    const char* path;
+    std::string text;
+    std::function<void()> check;
+    const char* mention;
+};
+
+// The tables load with numbers past their stated limits read as the limit,
+// each reported: before, a count of 1000 made every stage take 20 s and a
+// magazine of 100000 bullets a stage take minutes.
+TEST(MyDataRanges, NumbersOutsideTheirColumnsLimitsAreReadAsTheLimit) {
+    const std::vector<OutOfRangeCase> cases = {
+        {"creature count", "Datas/ScendData", Replaced(SceneTable(30), "\n7,1,5,", "\n7,1,1000,"),
+         [] { EXPECT_EQ(MyData::GetSceneDataByID(7)->count, 15); },
+         "column 3 \"count\": 1000 is outside from 0 to 15"},
+        {"distance", "Datas/ScendData", Replaced(SceneTable(30), "\n8,1,5,10,20,", "\n8,1,5,10,500,"),
+         [] { EXPECT_FLOAT_EQ(MyData::GetSceneDataByID(8)->dir, 80.0f); }, "\"dir\": 500"},
+        {"magazine", "Datas/WeaponData", Replaced(WeaponTable(), "1,Gun,20,", "1,Gun,100000,"),
+         [] { EXPECT_EQ(MyData::GetMyWeaponDataByID(1)->bulletCount, kMaxMagazine); },
+         "\"bulletCount\": 100000"},
+        {"power", "Datas/WeaponData", Replaced(WeaponTable(), "1,Gun,20,10.5,", "1,Gun,20,2147483647,"),
+         [] { EXPECT_FLOAT_EQ(MyData::GetMyWeaponDataByID(1)->power, kMaxPower); }, "\"power\": 2147483647"},
+        {"negative value", "Datas/EnemyData",
+         std::string(kEnemyHeader) + "\n" + Replaced(EnemyRow(0, 1), "Fish 0,10,", "Fish 0,-2147483648,") +
+             "\n",
+         [] { EXPECT_EQ(MyData::GetEnemyDataByID(0)->money, 0); }, "\"money\": -2147483648"},
+        {"hit points", "Datas/EnemyData",
+         std::string(kEnemyHeader) + "\n" + Replaced(EnemyRow(0, 1), ",80,20,100,", ",80,20,0,") + "\n",
+         [] { EXPECT_EQ(MyData::GetEnemyDataByID(0)->maxHp, 1); }, "\"maxHp\": 0"},
+    };
+    for (const OutOfRangeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        MyData::Unload();
+        Tables tables;
+        tables.texts[c.path] = c.text;
+        engine::LogCapture log;
+        ASSERT_TRUE(MyData::InitMyData(tables.source()).ok());
+        c.check();
+        EXPECT_EQ(log.Count(engine::LogLevel::Error, c.mention), 1);
+        EXPECT_TRUE(log.Contains(c.path));
+    }
+    MyData::Unload();
+}
+
+TEST(MyDataRanges, StagesEndAtTheLastThatCanExist) {
+    MyData::Unload();
+    Tables tables;
+    ASSERT_TRUE(MyData::InitMyData(tables.source()).ok());
+    engine::LogCapture log;
+    // A save's CompleteLevel of 1e8 made this generate gigabytes of rows.
+    EXPECT_EQ(MyData::GetSceneDataByID(100000000), nullptr);
+    EXPECT_EQ(MyData::GetSceneDataByID(INT_MAX), nullptr);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "stages end at 9999"), 2);
+    const MySceneData* last = MyData::GetSceneDataByID(kMaxStageId);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->count, 15);
+    EXPECT_LE(MyData::SceneDataMaxID(), kMaxStageId + MyData::kStageBlock);
+    MyData::Unload();
+}
 
 }  // namespace
 }  // namespace reef

@@ -88,6 +88,9 @@ TEST_F(SaveTest, EncipheredTextsThatCannotBeReadAreKeptAside) {
          "QQ",
          "groups of 4"},
         {"not whole blocks", "QUJDRA==", "AES blocks"},
+        {"a number past any double inside", Encipher(R"({"Money":1e400})", key), "number overflow"},
+        {"nested a hundred thousand deep inside",
+         Encipher(std::string(100000, '[') + std::string(100000, ']'), key), "nesting deeper"},
     };
     for (const UnreadableCase& c : cases) {
         SCOPED_TRACE(c.name);

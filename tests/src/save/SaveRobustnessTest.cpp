@@ -1,3 +1,4 @@
+#include <climits>
 #include <functional>
 #include <string>
 #include <vector>
@@ -5,8 +6,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "src/core/GameLimits.h"
 #include "src/save/SaveCodec.h"
 #include "src/save/SaveFile.h"
+#include "src/save/SaveReader.h"
 #include "tests/src/save/SaveFixture.h"
 
 namespace reef::test {
@@ -42,6 +45,31 @@ TEST_F(SaveTest, AnUnusableFileIsMovedAsideAndTheGameGoesOnWithANewRecord) {
         {"binary", [](const std::string&) { return std::string("\x00\x13\x37\xfe", 4); },
          "not the older enciphered form"},
         {"not an object", [](const std::string&) { return std::string(R"(["OnlineTimeLog"])"); }, "array"},
+        // The JSON library throws a range error here, not a parse error.
+        {"a number past any double",
+         [](const std::string& g) {
+             std::string t = g;
+             t.replace(t.find("\"Money\":4242"), 12, "\"Money\":1e400");
+             return t;
+         },
+         "number overflow"},
+        {"nested a hundred thousand deep",
+         [](const std::string&) {
+             return "{\"OnlineTimeLog\":" + std::string(100000, '[') + std::string(100000, ']') + "}";
+         },
+         "nesting deeper than 64 levels"},
+        // Each key of an ordered object is looked up linearly: this took half a minute.
+        {"an object with 200000 members",
+         [](const std::string& g) {
+             std::string members;
+             for (int i = 0; i < 200000; ++i) {
+                 members += (i ? ",\"" : "\"") + std::to_string(i) + "\":1";
+             }
+             std::string t = g;
+             t.replace(t.find("\"WeaponAd\":{}"), 13, "\"WeaponAd\":{" + members + "}");
+             return t;
+         },
+         "more than 10000 members"},
     };
     for (const BadFileCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -149,7 +177,7 @@ TEST_F(SaveTest, ValuesFromTheFileAreRepairedNotTrusted) {
              EXPECT_EQ(r.list_trophytime_time, (std::vector<int>{10}));
          },
          true},
-        {"wrong types keep the defaults",
+        {"wrong types keep the defaults, numbers out of range are clamped",
          [](Json& j) {
              j["Money"] = "lots";
              j["strength"] = 1.5;
@@ -161,10 +189,58 @@ TEST_F(SaveTest, ValuesFromTheFileAreRepairedNotTrusted) {
          [](const SaveData& r) {
              EXPECT_EQ(r.Money(), 0);
              EXPECT_EQ(r.strength, 0);
-             EXPECT_EQ(r.killfish, 0);
+             EXPECT_EQ(r.killfish, INT_MAX);
              EXPECT_FALSE(r.RatedGame);
              EXPECT_EQ(r.lastgetmoney, engine::DateTime::MinValue());
              EXPECT_EQ(r.Illustrated, (std::vector<int>{1, 2})) << "the other members still load";
+         },
+         true},
+        {"money, progress and settings are clamped to what they mean",
+         [](Json& j) {
+             j["Money"] = -5;
+             j["CompleteLevel"] = 1e8;  // made the stage list generate gigabytes of rows
+             j["NowRank"] = 4294967296LL;
+             j["addfishlever"] = 0;
+             j["showEvaluatenum"] = 9;
+             j["BgmVolume"] = 7.5;
+             j["BulletNum"] = {-2, 5, 3};
+         },
+         [](const SaveData& r) {
+             EXPECT_EQ(r.Money(), 0);
+             EXPECT_EQ(r.CompleteLevel, kMaxStageId);
+             EXPECT_EQ(r.NowRank(), INT_MAX);
+             EXPECT_EQ(r.addfishlever, 1);
+             EXPECT_EQ(r.showEvaluatenum, 3);
+             EXPECT_EQ(r.BgmVolume, 1.0);
+             EXPECT_EQ(r.BulletNum, (std::vector<int>{0, 5, 3}));
+         },
+         true},
+        {"a stage id that cannot exist ends its parallel list",
+         [](Json& j) {
+             j["list_LevelStarCount_levelid"] = {1, 2147483647, 3};
+             j["list_LevelStarCount_count"] = {7, 3, 3};
+         },
+         [](const SaveData& r) {
+             EXPECT_EQ(r.list_LevelStarCount_levelid, (std::vector<int>{1}));
+             EXPECT_EQ(r.list_LevelStarCount_count, (std::vector<int>{3})) << "seven stars read as three";
+         },
+         true},
+        {"long texts and lists are bounded",
+         [](Json& j) {
+             std::string name;
+             for (int i = 0; i < 5000; ++i) {
+                 name += "鱼";
+             }
+             j["PlayerName"] = name;
+             j["Illustrated"] = Json::array();
+             for (int i = 0; i < 20000; ++i) {
+                 j["Illustrated"].push_back(i);
+             }
+         },
+         [](const SaveData& r) {
+             EXPECT_LE(r.PlayerName().size(), 1024u);
+             EXPECT_EQ(r.PlayerName().size() % 3, 0u) << "cut between characters";
+             EXPECT_EQ(r.Illustrated.size(), SaveReader::kMaxListItems);
          },
          true},
         {"bad map and fish entries are left out",

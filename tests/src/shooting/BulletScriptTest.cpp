@@ -82,6 +82,20 @@ TEST_F(BulletTest, JudgementTable) {
     }
 }
 
+// A gun of INT_MAX power made the head shot's doubling overflow.
+TEST_F(BulletTest, PowerIsBoundedSoAHeadShotCannotOverflow) {
+    MyWeaponData row = weapon->WeaponRow();
+    row.power = 3e9f;
+    SaveData::Instance().nowSelectWeapon = 999;  // no row: the gun in hand fires
+    bool warned = false;
+    EXPECT_EQ(ShotPower(row, warned), kMaxShotPower);
+    Target* target = MakeTarget({0.0f, 0.0f, 20.0f});
+    BulletScript* bullet = Take();
+    FireWithPower(bullet, Head(target), ShotPower(row, warned));
+    ASSERT_EQ(target->hits.size(), 1u);
+    EXPECT_EQ(target->hits[0].power, 2 * kMaxShotPower);
+}
+
 TEST_F(BulletTest, TemplatesLoadCleanlyAndTheSniperRigRidesWithTheBullet) {
     engine::LogCapture capture;
     for (const char* templ : {"Prefabs/Bullet_Prefab", "Prefabs/Bullet_Prefab_SR"}) {

@@ -1,0 +1,41 @@
+#pragma once
+// The input script of a headless run: timed pointer input, keys, wheel turns
+// and widget clicks read from JSON. It stands apart from the driver so the
+// reader can be tested and fuzzed without a world.
+//
+// Script file: [ {"frame": 10, "action": "press", "x": 640, "y": 360},
+//                {"frame": 12, "action": "move", "x": 700, "y": 360},
+//                {"frame": 20, "action": "release", "x": 700, "y": 360},
+//                {"frame": 30, "action": "key", "key": "escape"},
+//                {"frame": 40, "action": "click", "target": "UICanvas/bg/PopPanel/btn"} ]
+// More: "press"/"release" with "button": 1 (right) or 2 (middle) leave the touch alone;
+// {"action": "keyup", "key": "a"} lets a key go; {"action": "scroll", "notches": 1} turns the wheel.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace engine {
+
+enum class PointerAction { Press, Move, Release, Key, Click, KeyUp, Scroll };
+
+struct ScriptedInput {
+    uint64_t frame = 0;  // applied at the start of this frame (1 is the first)
+    PointerAction action = PointerAction::Press;
+    glm::vec2 position{0.0f};
+    std::string key;
+    std::string target;  // Click: the widget's name or path
+    int button = 0;      // Press, Release: 0 left (the pointer), 1 right, 2 middle
+    float notches = 0;   // Scroll: wheel notches, positive away from the player
+};
+
+// The entries sorted by frame (stable: one frame keeps the order given), or
+// nothing with the entry at fault in `error`; `where` names the script.
+std::optional<std::vector<ScriptedInput>> ParseInputScript(std::string_view text, std::string_view where,
+                                                           std::string& error);
+
+}  // namespace engine
