@@ -1,5 +1,6 @@
 // Loading and saving a well-played record: 500 fish in the bowl and stars on
 // 200 stages. A save must stay under 2 ms of CPU; the fsync is the disk's.
+// Progress is saved as it is made: the frame cost of that is measured here too.
 #include <unistd.h>
 
 #include <filesystem>
@@ -83,6 +84,52 @@ void BM_SaveToFile(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SaveToFile)->Unit(benchmark::kMicrosecond);
+
+// What progress saved as it is made costs a frame. A frame that changes nothing
+// pays only the flag test; every kCheckSeconds one frame also writes the
+// record's text to compare it with the file.
+void BM_FrameWithoutChanges(benchmark::State& state) {
+    BigRecord big;
+    engine::GameObject* go = big.world.CreateGameObject("SaveManager");
+    go->AddComponent<reef::SaveManager>();
+    big.world.RunFrame(0.02);
+    for (auto _ : state) {
+        big.world.RunFrame(0.02);
+    }
+}
+BENCHMARK(BM_FrameWithoutChanges)->Unit(benchmark::kMicrosecond);
+
+void BM_PeriodicCheck(benchmark::State& state) {
+    BigRecord big;
+    const reef::SaveData& record = reef::SaveData::Instance();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(reef::SaveCodec::ToText(record) != record.savedText());
+    }
+}
+BENCHMARK(BM_PeriodicCheck)->Unit(benchmark::kMicrosecond);
+
+// A stage's results: money, stars, progress and a trophy marked in one frame, written once at its end.
+void BM_ResultsBurstInOneFrame(benchmark::State& state) {
+    BigRecord big;
+    engine::GameObject* go = big.world.CreateGameObject("SaveManager");
+    go->AddComponent<reef::SaveManager>();
+    big.world.RunFrame(0.02);
+    reef::SaveData& record = reef::SaveData::Instance();
+    const uint64_t before = record.writes();
+    int stage = 1;
+    for (auto _ : state) {
+        record.SetMoney(record.Money() + 10);
+        reef::SaveData2::Instance().SetLevelStarCount(stage, 3);
+        record.SetCompleteLevel(stage);
+        reef::SaveData2::Instance().SetTrophyGet(1, true);
+        stage = stage % 200 + 1;
+        // Past the minimum gap between two writes, as stages are.
+        big.world.RunFrame(reef::SaveManager::kMinWriteSeconds);
+    }
+    state.counters["writes_per_burst"] =
+        static_cast<double>(record.writes() - before) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_ResultsBurstInOneFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadFromText(benchmark::State& state) {
     BigRecord big;

@@ -416,6 +416,8 @@ void GameManager::RewardADCallbake() {
         reward();
     }
     WeaponAdUnlock::CountAd();
+    // Rewards change stocks, stamina and money directly: written at the end of this frame.
+    SaveData::Instance().MarkChanged();
 }
 
 void GameManager::AddBullet(int count) {

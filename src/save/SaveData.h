@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Clock.h"
@@ -61,7 +62,28 @@ public:
     void SetCountry(int value);
     int NowRank() const { return NowRank_; }
     void SetNowRank(int value);
-    void SetCompleteLevel(int levelId) { CompleteLevel = levelId; }
+    void SetCompleteLevel(int levelId) {
+        CompleteLevel = levelId;
+        MarkChanged();
+    }
+
+    // Progress changed since the record was last written: SaveManager writes it at the end
+    // of the frame, so a burst of changes is one write. Code that changes a stored value
+    // directly calls it; the setters here and SaveData2's operations do so themselves.
+    void MarkChanged() { changed_ = true; }
+    bool changed() const { return changed_; }
+    // Whether progress changed, clearing the mark: a write that fails is retried by the
+    // periodic check rather than every frame.
+    bool TakeChanged() { return std::exchange(changed_, false); }
+    // The text last written to the file, for the periodic check that catches a change nobody marked.
+    const std::string& savedText() const { return savedText_; }
+    void NoteSaved(std::string text) {
+        savedText_ = std::move(text);
+        changed_ = false;
+        ++writes_;
+    }
+    // Writes of this record so far (tests and the save benchmark count them).
+    uint64_t writes() const { return writes_; }
 
     // --- stored values, named as in the file ---
     std::string userid;
@@ -126,12 +148,18 @@ public:
     static void ForEachStored(Self& record, Visitor&& visit);
 
 private:
-    void Notify(const char* property) { PropertyChanged(*this, property); }
+    void Notify(const char* property) {
+        MarkChanged();
+        PropertyChanged(*this, property);
+    }
 
     int Money_ = 0;
     std::string PlayerName_;
     int Country_ = 0;
     int NowRank_ = 0;
+    bool changed_ = false;
+    std::string savedText_;
+    uint64_t writes_ = 0;
 };
 
 template <typename Self, typename Visitor>

@@ -78,18 +78,21 @@ void SaveData2::SetTrophyGet(int trophyId, bool earned) {
     SaveData& r = Record();
     trophyGet_[trophyId] = earned;
     SetPair(r.list_TrophyGet_levelid, r.list_TrophyGet_bool, trophyId, earned);
+    r.MarkChanged();
 }
 
 void SaveData2::SetLevelStarCount(int levelId, int stars) {
     SaveData& r = Record();
     levelStarCount_[levelId] = stars;
     SetPair(r.list_LevelStarCount_levelid, r.list_LevelStarCount_count, levelId, stars);
+    r.MarkChanged();
 }
 
 void SaveData2::SetTrophyTime(int trophyId, int time) {
     SaveData& r = Record();
     trophytime_[trophyId] = time;
     SetPair(r.list_trophytime_id, r.list_trophytime_time, trophyId, time);
+    r.MarkChanged();
 }
 
 void SaveData2::ClearStarCount() {
@@ -97,6 +100,7 @@ void SaveData2::ClearStarCount() {
     levelStarCount_.clear();
     r.list_LevelStarCount_levelid.clear();
     r.list_LevelStarCount_count.clear();
+    r.MarkChanged();
 }
 
 bool SaveData2::UseStrength(int number) {
@@ -109,6 +113,7 @@ bool SaveData2::UseStrength(int number) {
         return false;
     }
     r.strength -= 1;
+    r.MarkChanged();
     return true;
 }
 
@@ -118,6 +123,7 @@ void SaveData2::addIllustrated(int creatureId) {
         return;
     }
     r.Illustrated.push_back(creatureId);
+    r.MarkChanged();
     IllustratedChanged();
 }
 
@@ -133,6 +139,7 @@ bool SaveData2::usebullet(int index) {
         return false;
     }
     stock -= 1;
+    r.MarkChanged();
     BulletNumChanged();
     return true;
 }

@@ -5,10 +5,9 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/io/JsonReader.h"
 
 namespace reef {
 
@@ -48,18 +47,10 @@ SaveFile::ReadStatus SaveFile::ReadWhole(const fs::path& file, std::string& text
         error = fmt::format("{} is not a regular file", file.string());
         return ReadStatus::Failed;
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = Errno("cannot open", file);
+    // Bounded and without blocking: no record comes near the limit, and the file may have been swapped.
+    if (!engine::ReadFileBounded(file, engine::JsonLimits::Record().maxBytes, text, error)) {
         return ReadStatus::Failed;
     }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) {
-        error = Errno("cannot read", file);
-        return ReadStatus::Failed;
-    }
-    text = std::move(buffer).str();
     return ReadStatus::Read;
 }
 
@@ -69,10 +60,15 @@ fs::path SaveFile::TemporaryPathFor(const fs::path& target) {
     return temporary;
 }
 
-bool SaveFile::WriteTemporary(const fs::path& temporary, std::string_view text, std::string& error) {
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+namespace {
+
+// Writes the whole text to a file that must not exist yet and flushes it; a
+// file left behind by a failure is removed, so only whole files ever stay.
+bool WriteNewFile(const fs::path& file, std::string_view text, std::string& error) {
+    // O_EXCL with O_NOFOLLOW: a symlink or FIFO planted at this name is neither followed nor opened.
+    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
-        error = Errno("cannot create", temporary);
+        error = Errno("cannot create", file);
         return false;
     }
     const char* data = text.data();
@@ -83,26 +79,38 @@ bool SaveFile::WriteTemporary(const fs::path& temporary, std::string_view text, 
             continue;
         }
         if (n <= 0) {
-            error = Errno("cannot write", temporary);
+            error = Errno("cannot write", file);
             ::close(fd);
-            ::unlink(temporary.c_str());
+            ::unlink(file.c_str());
             return false;
         }
         data += n;
         left -= static_cast<size_t>(n);
     }
     if (::fsync(fd) != 0) {
-        error = Errno("cannot flush", temporary);
+        error = Errno("cannot flush", file);
         ::close(fd);
-        ::unlink(temporary.c_str());
+        ::unlink(file.c_str());
         return false;
     }
     if (::close(fd) != 0) {
-        error = Errno("cannot close", temporary);
-        ::unlink(temporary.c_str());
+        error = Errno("cannot close", file);
+        ::unlink(file.c_str());
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool SaveFile::WriteTemporary(const fs::path& temporary, std::string_view text, std::string& error) {
+    // A leftover (a write that died, or something planted) goes first; unlink removes a
+    // symlink itself, never its target.
+    if (::unlink(temporary.c_str()) != 0 && errno != ENOENT) {
+        error = Errno("cannot remove the leftover", temporary);
+        return false;
+    }
+    return WriteNewFile(temporary, text, error);
 }
 
 bool SaveFile::ReplaceWith(const fs::path& temporary, const fs::path& target, std::string& error) {
@@ -156,10 +164,17 @@ bool SaveFile::MoveAside(const fs::path& file, const engine::DateTime& now, fs::
 bool SaveFile::CopyAside(const fs::path& file, const engine::DateTime& now, fs::path& copiedTo,
                          std::string& error) {
     copiedTo = FreeBadPathFor(file, now);
-    std::error_code ec;
-    // copy_options::none refuses to replace an existing file.
-    if (!fs::copy_file(file, copiedTo, fs::copy_options::none, ec)) {
-        error = fmt::format("cannot copy {} aside to {}: {}", file.string(), copiedTo.string(), ec.message());
+    std::string text;
+    ReadStatus read = ReadWhole(file, text, error);
+    if (read != ReadStatus::Read) {
+        error = fmt::format("cannot copy {} aside: {}", file.string(),
+                            read == ReadStatus::Missing ? "it is gone" : error);
+        return false;
+    }
+    // Written whole or not at all: a copy cut short by a full disk would pass for the player's file.
+    std::string why;
+    if (!WriteNewFile(copiedTo, text, why)) {
+        error = fmt::format("cannot copy {} aside: {}", file.string(), why);
         return false;
     }
     return true;

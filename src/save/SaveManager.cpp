@@ -16,18 +16,20 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool WriteRecord(const SaveData& record, const std::string& filename) {
+bool WriteRecord(SaveData& record, const std::string& filename) {
     std::error_code ec;
     fs::create_directories(fs::path(filename).parent_path(), ec);
     if (ec) {
         engine::log::Error("save folder for {} cannot be created: {}; not saved", filename, ec.message());
         return false;
     }
+    std::string text = SaveCodec::ToText(record);
     std::string error;
-    if (!SaveFile::WriteAtomically(filename, SaveCodec::ToText(record), error)) {
+    if (!SaveFile::WriteAtomically(filename, text, error)) {
         engine::log::Error("save failed, the previous save file stays as it was: {}", error);
         return false;
     }
+    record.NoteSaved(std::move(text));
     return true;
 }
 
@@ -68,6 +70,29 @@ bool SaveManager::Save() {
         return false;
     }
     return WriteRecord(*record, filename);
+}
+
+void SaveManager::LateUpdate() {
+    SaveData* record = SaveData::Loaded();
+    if (record == nullptr || donsave) {
+        return;
+    }
+    sinceCheck_ += time().unscaledDeltaTime;
+    sinceWrite_ += time().unscaledDeltaTime;
+    // A slider dragged for seconds is one change, not one write per frame.
+    if (sinceWrite_ >= kMinWriteSeconds && record->TakeChanged()) {
+        sinceCheck_ = 0;
+        sinceWrite_ = 0;
+        Save();
+        return;
+    }
+    if (sinceCheck_ >= kCheckSeconds) {
+        sinceCheck_ = 0;
+        if (SaveCodec::ToText(*record) != record->savedText()) {
+            sinceWrite_ = 0;
+            Save();
+        }
+    }
 }
 
 void SaveManager::OnApplicationQuit() {

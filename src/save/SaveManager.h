@@ -1,6 +1,8 @@
 #pragma once
 // Lives for the whole run: creates the save folder and a first record on the
-// first start, and writes the record when the game quits or changes focus.
+// first start, and writes the record when the game quits or changes focus, at
+// the end of every frame in which progress was marked changed, and every few
+// seconds when the record no longer matches what was last written.
 
 #include "engine/core/Component.h"
 
@@ -9,6 +11,12 @@ namespace reef {
 class SaveManager : public engine::Component {
 public:
     void Awake() override;
+    void LateUpdate() override;
+
+    // Seconds of real time between the checks for changes nobody marked (idle income, say).
+    static constexpr double kCheckSeconds = 5.0;
+    // Seconds of real time at least between two writes of marked changes.
+    static constexpr double kMinWriteSeconds = 0.5;
 
     // Writes the loaded record to the save file; false (logged) when it could
     // not. Does nothing while donsave is set or when no record is loaded (after
@@ -22,6 +30,11 @@ public:
     void OnApplicationFocus(bool hasFocus);
     // Pausing saves nothing by itself: the focus change that comes with it saves.
     void OnApplicationPause(bool paused);
+
+private:
+    double sinceCheck_ = 0;
+    // Starts past the minimum, so the first change is written at once.
+    double sinceWrite_ = kMinWriteSeconds;
 };
 
 }  // namespace reef

@@ -12,6 +12,7 @@ std::vector<int> WeaponAdUnlock::CountAd() {
 
 std::vector<int> WeaponAdUnlock::CountAd(SaveData& save) {
     ++save.adnum;
+    save.MarkChanged();
     std::vector<int> granted;
     if (!MyData::IsLoaded() && !MyData::InitMyData().ok()) {
         engine::log::Warning("广告计数 {}: 武器表未加载，本次不解锁武器", save.adnum);

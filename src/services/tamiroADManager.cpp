@@ -97,6 +97,7 @@ void tamiroADManager::setplayerid() {
     if (!save.userid.empty()) {
         sdk().SetUserUniqueId(save.userid);
         save.userid = "";
+        save.MarkChanged();
     }
 }
 

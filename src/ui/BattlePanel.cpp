@@ -770,6 +770,7 @@ void BattlePanel::ShowNewFish() {
         return;
     }
     save.addfishlever += 1;
+    save.MarkChanged();
     if (level < 1 || MyData::GetSceneDataByID(level) == nullptr) {
         return;
     }

@@ -95,6 +95,7 @@ void GetFreeWeapon::changeweapon() {
         save.List_WeaponGot2.Add(weaponid);
     }
     save.getfreeweapon = true;
+    save.MarkChanged();
     closethis();
 }
 

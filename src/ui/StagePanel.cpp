@@ -485,7 +485,9 @@ void StagePanel::ShowWeaponModelByIndex(int index) {
 }
 
 void StagePanel::SelectWeapon(int index) {
-    SaveData::Instance().nowSelectWeapon = index;
+    SaveData& save = SaveData::Instance();
+    save.nowSelectWeapon = index;
+    save.MarkChanged();
     ShowWeaponModelByIndex(index);
 }
 
@@ -532,6 +534,7 @@ void StagePanel::btn_LeftClick() {
         return;
     }
     save.nowSelectWeapon = weapon;
+    save.MarkChanged();
     ShowWeaponModelByIndex(weapon);
     AudioManager::Instance()->PlaySound(AudioType::切换);
 }
@@ -549,6 +552,7 @@ void StagePanel::btn_RightClick() {
         return;
     }
     save.nowSelectWeapon = weapon;
+    save.MarkChanged();
     ShowWeaponModelByIndex(weapon);
     AudioManager::Instance()->PlaySound(AudioType::切换);
 }

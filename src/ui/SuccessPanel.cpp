@@ -204,6 +204,7 @@ void SuccessPanel::SetData() {
             if (save.showEvaluatenum > 3) {
                 save.showEvaluatenum = 0;
             }
+            save.MarkChanged();
         }
     }
 

@@ -448,6 +448,7 @@ void UIController::UpdateStrength() {
             engine::DateTime last = now;
             last.utc -= std::chrono::seconds(static_cast<int64_t>(dat));
             save.lastgetstrength = last;
+            save.MarkChanged();
         }
     }
     if (Strength.alive()) {

@@ -96,6 +96,7 @@ void WeaponPanel::GrantStarterWeapons() {
     }
     save.nowSelectWeapon = kStarterGun;
     save.nowSelectWeapon2 = kStarterAmmo;
+    save.MarkChanged();
 }
 
 std::string WeaponPanel::StatLine(const char* label, float value) {
@@ -417,6 +418,7 @@ void WeaponPanel::changeweapon() {
     } else {
         save.nowSelectWeapon2 = selected->ID;
     }
+    save.MarkChanged();
 }
 
 void WeaponPanel::adend() {
@@ -441,6 +443,7 @@ void WeaponPanel::adcallbake() {
     SaveData& save = SaveData::Instance();
     int& count = save.WeaponAd[selected->ID];
     ++count;
+    save.MarkChanged();
     if (data.Adget > 0 && count >= data.Adget) {
         getweapon(-1);
     }

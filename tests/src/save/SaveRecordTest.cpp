@@ -320,7 +320,7 @@ TEST_F(SaveTest, PropertiesNotifyOnlyRealChanges) {
     EXPECT_EQ(r.PlayerName(), "Nemo");
 }
 
-TEST_F(SaveTest, QuitAndFocusChangesSaveAndNothingElseDoes) {
+TEST_F(SaveTest, QuitAndFocusChangesSaveAtOnce) {
     SaveManager* manager = StartSaveManager(world)->GetComponent<SaveManager>();
     SaveData::Instance().SetMoney(1);
     manager->OnApplicationPause(true);
