@@ -10,8 +10,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app/autoplay/HeadlessGame.h"
-#include "app/autoplay/StageStarter.h"
+#include "app/HeadlessGame.h"
+#include "app/StageStarter.h"
 #include "engine/core/Log.h"
 #include "src/data/MyData.h"
 #include "src/game/GameManager.h"
@@ -20,7 +20,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using reef::autoplay::HeadlessGame;
+using reef::app::HeadlessGame;
 
 // Tops the stage up to `count` living creatures with species of the table,
 // drawn in table order so every run spawns the same ones.
@@ -57,7 +57,7 @@ void BM_BattleFrame(benchmark::State& state) {
         // Sound clips are not needed: the mixer is the null one.
         HeadlessGame game(REEF_ASSETS_DIR, REEF_ASSETS_DIR, data, 20261222);
         engine::World& world = game.world();
-        if (!reef::autoplay::StageStarter::Start(world, 1) || reef::WaveManager::instance() == nullptr) {
+        if (!reef::app::StageStarter::Start(world, 1) || reef::WaveManager::instance() == nullptr) {
             state.SkipWithError("stage 1 could not be started (are the stage scenes in assets/Scenes?)");
             return;
         }

@@ -1,7 +1,6 @@
 # Runs the stage digest program twice, in separate processes, and compares the
 # lines; with RECORDED set, also compares them with the line recorded there by
-# an optimised build. Says "no recorded digest" (which the test reports as a
-# skip) when the recorded file does not exist.
+# an optimised build; a missing recorded file fails, as any other lost fixture.
 foreach(input script bot)
   foreach(run 1 2)
     execute_process(COMMAND ${DIGEST} ${WORK}/${input}${run} 1 600 20261222 ${input}
@@ -18,8 +17,7 @@ foreach(input script bot)
 endforeach()
 if(RECORDED)
   if(NOT EXISTS ${RECORDED})
-    message(STATUS "no recorded digest at ${RECORDED}")
-    return()
+    message(FATAL_ERROR "no recorded digest at ${RECORDED} (see tests/fixtures/app/README.md to record one)")
   endif()
   file(STRINGS ${RECORDED} recorded REGEX "^stage=")
   set(now "${out_script_1};${out_bot_1}")

@@ -6,9 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/autoplay/HeadlessGame.h"
+#include "app/HeadlessGame.h"
 
 namespace reef::autoplay {
+using namespace reef::app;
 namespace {
 
 namespace fs = std::filesystem;

@@ -15,8 +15,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "app/HeadlessGame.h"
 #include "app/autoplay/AutoplayRunner.h"
-#include "app/autoplay/HeadlessGame.h"
 #include "engine/core/Log.h"
 #include "src/data/MyData.h"
 #include "src/game/GameManager.h"
@@ -26,6 +26,7 @@
 #include "src/ui/StagePanel.h"
 
 namespace reef::autoplay {
+using namespace reef::app;
 namespace {
 
 namespace fs = std::filesystem;

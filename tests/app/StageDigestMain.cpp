@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/autoplay/HeadlessGame.h"
+#include "app/HeadlessGame.h"
 
 int main(int argc, char** argv) {
     if (argc < 2) {
@@ -19,15 +19,14 @@ int main(int argc, char** argv) {
     const uint32_t seed = argc > 4 ? static_cast<uint32_t>(std::strtoul(argv[4], nullptr, 10)) : 20261222;
     const bool bot = argc > 5 && std::string(argv[5]) == "bot";
     std::filesystem::remove_all(data);
-    reef::autoplay::StageDigest digest;
+    reef::app::StageDigest digest;
     {
-        reef::autoplay::HeadlessGame game(REEF_ASSETS_DIR, REEF_GENERATED_ASSETS_DIR, data, seed);
-        digest = reef::autoplay::RunStageForDigest(
-            game, stage, frames,
-            bot ? reef::autoplay::DigestInput::Bot : reef::autoplay::DigestInput::Script);
+        reef::app::HeadlessGame game(REEF_ASSETS_DIR, REEF_GENERATED_ASSETS_DIR, data, seed);
+        digest = reef::app::RunStageForDigest(
+            game, stage, frames, bot ? reef::app::DigestInput::Bot : reef::app::DigestInput::Script);
     }
     std::filesystem::remove_all(data);
     std::printf("stage=%d seed=%u input=%s %s\n", stage, seed, bot ? "bot" : "script",
-                reef::autoplay::FormatDigest(digest).c_str());
+                reef::app::FormatDigest(digest).c_str());
     return digest.creatures > 0 ? 0 : 1;
 }

@@ -9,10 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include "app/HeadlessGame.h"
+#include "app/StageStarter.h"
 #include "app/autoplay/AutoplayBot.h"
 #include "app/autoplay/GameBattleView.h"
-#include "app/autoplay/HeadlessGame.h"
-#include "app/autoplay/StageStarter.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/HeadlessDriver.h"
@@ -28,6 +28,7 @@
 #include "src/ui/UIManager.h"
 
 namespace reef::autoplay {
+using namespace reef::app;
 namespace {
 
 namespace fs = std::filesystem;

@@ -1,4 +1,4 @@
-#include "app/autoplay/StageStarter.h"
+#include "app/StageStarter.h"
 
 #include <functional>
 #include <utility>
@@ -22,7 +22,7 @@
 #include "src/ui/UIManager.h"
 #include "src/ui/UIPanelType.h"
 
-namespace reef::autoplay {
+namespace reef::app {
 
 namespace {
 
@@ -237,4 +237,4 @@ std::optional<StageStart> StageStarter::Start(engine::World& world, int stage) {
     return start;
 }
 
-}  // namespace reef::autoplay
+}  // namespace reef::app

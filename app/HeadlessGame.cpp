@@ -1,68 +1,45 @@
-#include "app/autoplay/HeadlessGame.h"
+#include "app/HeadlessGame.h"
 
 #include <cstring>
 
 #include <spdlog/fmt/fmt.h>
 
+#include "app/StageStarter.h"
 #include "app/autoplay/AutoplayBot.h"
 #include "app/autoplay/GameBattleView.h"
-#include "app/autoplay/StageStarter.h"
-#include "engine/anim/AnimTypes.h"
 #include "engine/core/Log.h"
-#include "engine/io/Environment.h"
-#include "engine/io/Settings.h"
-#include "engine/physics/LayerMask.h"
-#include "engine/physics/PhysicsTypes.h"
-#include "engine/render/Renderer.h"
-#include "engine/ui/UiSystem.h"
-#include "engine/ui/UiTypes.h"
-#include "src/GameTypes.h"
 #include "src/game/GameManager.h"
 #include "src/game/WaveManager.h"
 #include "src/save/SaveData.h"
 
-namespace reef::autoplay {
+namespace reef::app {
 
 namespace fs = std::filesystem;
 
-HeadlessGame::HeadlessGame(const fs::path& assets, const fs::path& generatedAssets, const fs::path& dataDir,
-                           uint32_t seed, std::vector<fs::path> overlays) {
+namespace {
+
+GameSetup HeadlessSetup(const fs::path& assets, const fs::path& generatedAssets, const fs::path& dataDir,
+                        uint32_t seed, std::vector<fs::path> overlays) {
+    // A fresh record before the world exists: nothing in it may read the last test's.
     SaveData::ResetInstance();
-    world_ = std::make_unique<engine::World>();
-    engine::World& w = *world_;
-    w.random().InitState(seed);
-    auto& env = w.Service<engine::Environment>();
-    env.paths = engine::AppPaths::Make(assets, dataDir);
-    env.headless = true;
-    std::error_code ec;
-    fs::create_directories(env.paths.persistentData, ec);
-    env.settings.LoadFile(assets / "settings.json");
-    overlays.push_back(assets);
-    overlays.push_back(generatedAssets);
-    resources_ = std::make_unique<engine::Resources>(w, std::move(overlays));
-    w.SetResources(resources_.get());
-    engine::RegisterPhysicsTypes(w.registry());
-    engine::RegisterAnimTypes(w.registry());
-    RegisterGameTypes(w.registry());
-    InstallGameHooks();
-    if (auto it = env.settings.values().find("layers"); it != env.settings.values().end()) {
-        engine::LayerMask::LoadLayerNames(*it, "settings key \"layers\"");
-    }
-    engine::RegisterRenderTypes(w.registry());
-    w.Service<engine::Renderer>();
-    if (w.registry().Find("RectTransform") == nullptr) {
-        engine::RegisterUiTypes(w.registry());
-    }
-    driver_ = std::make_unique<engine::HeadlessDriver>(w);
-    // The bot presses menu buttons by name, as scripts do.
-    driver_->clickWidget = engine::ClickWidget;
-    // After the driver, so touches reach widgets in the frame they happen.
-    w.Service<engine::UiSystem>();
+    GameSetup setup;
+    setup.assets = assets;
+    setup.generatedAssets = generatedAssets;
+    setup.dataDir = dataDir;
+    setup.overlays = std::move(overlays);
+    setup.seed = seed;
+    return setup;
+}
+
+}  // namespace
+
+HeadlessGame::HeadlessGame(const fs::path& assets, const fs::path& generatedAssets, const fs::path& dataDir,
+                           uint32_t seed, std::vector<fs::path> overlays)
+    : Game(HeadlessSetup(assets, generatedAssets, dataDir, seed, std::move(overlays))) {
+    StartDrivers(/*headless=*/true);
 }
 
 HeadlessGame::~HeadlessGame() {
-    driver_.reset();
-    world_.reset();
     SaveData::ResetInstance();
 }
 
@@ -131,8 +108,8 @@ StageDigest RunStageForDigest(HeadlessGame& game, int stage, uint64_t frames, Di
         ScheduleDragPattern(game.driver(), world.time().frameCount + 1, frames);
         game.driver().RunFrames(frames);
     } else {
-        GameBattleView view(world);
-        AutoplayBot bot(game.driver());
+        autoplay::GameBattleView view(world);
+        autoplay::AutoplayBot bot(game.driver());
         for (uint64_t i = 0; i < frames && !world.quitRequested(); ++i) {
             game.driver().RunFrames(1);
             bot.Think(view, dt, world.time().unscaledTime);
@@ -141,4 +118,4 @@ StageDigest RunStageForDigest(HeadlessGame& game, int stage, uint64_t frames, Di
     return TakeDigest(world);
 }
 
-}  // namespace reef::autoplay
+}  // namespace reef::app

@@ -16,7 +16,7 @@ class SaveData;
 class UIManager;
 }  // namespace reef
 
-namespace reef::autoplay {
+namespace reef::app {
 
 // The scene of stage `stage`, or empty (logged) when the table has no such row.
 std::optional<std::string> StageSceneName(int stage);
@@ -48,4 +48,4 @@ public:
     static std::optional<StageStart> Start(engine::World& world, int stage);
 };
 
-}  // namespace reef::autoplay
+}  // namespace reef::app

@@ -1,20 +1,19 @@
 #pragma once
-// A whole game without a window, wired as the executable wires a headless
-// run (resources, settings, component types, layers, the interface), for the
-// determinism check, the battle benchmark and tests that play real stages.
+// A whole game without a window, set up as the executable sets up a headless
+// run (GameSetup), for the determinism check, the battle benchmark and tests
+// that play real stages.
 
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <vector>
 
+#include "app/GameSetup.h"
 #include "engine/core/World.h"
-#include "engine/io/Resources.h"
-#include "engine/platform/HeadlessDriver.h"
 
-namespace reef::autoplay {
+namespace reef::app {
 
-class HeadlessGame {
+class HeadlessGame : public Game {
 public:
     // `dataDir` is the persistent-data folder (the save); it is created. The
     // save record in memory starts afresh. Resources are looked up in
@@ -23,16 +22,6 @@ public:
                  const std::filesystem::path& dataDir, uint32_t seed,
                  std::vector<std::filesystem::path> overlays = {});
     ~HeadlessGame();
-    HeadlessGame(const HeadlessGame&) = delete;
-    HeadlessGame& operator=(const HeadlessGame&) = delete;
-
-    engine::World& world() { return *world_; }
-    engine::HeadlessDriver& driver() { return *driver_; }
-
-private:
-    std::unique_ptr<engine::World> world_;
-    std::unique_ptr<engine::Resources> resources_;
-    std::unique_ptr<engine::HeadlessDriver> driver_;
 };
 
 // What a stage looks like after a run: enough to tell two runs apart.
@@ -59,4 +48,4 @@ enum class DigestInput {
 // cannot start gives an empty digest (logged).
 StageDigest RunStageForDigest(HeadlessGame& game, int stage, uint64_t frames, DigestInput input);
 
-}  // namespace reef::autoplay
+}  // namespace reef::app

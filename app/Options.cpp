@@ -1,0 +1,67 @@
+#include "app/Options.h"
+
+#include <CLI/CLI.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/io/Paths.h"
+
+namespace reef::app {
+
+Mode Options::mode() const {
+    if (autoplay > 0) {
+        return Mode::Autoplay;
+    }
+    return screenshot.empty() ? Mode::Play : Mode::Screenshot;
+}
+
+GameSetup Options::Setup() const {
+    GameSetup setup;
+    setup.assets = assetsDir.empty() ? engine::AppPaths::DefaultAssets(REEF_ASSETS_DIR)
+                                     : std::filesystem::path(assetsDir);
+    setup.generatedAssets = REEF_GENERATED_ASSETS_DIR;
+    setup.dataDir =
+        dataDir.empty() ? engine::AppPaths::DefaultPersistentData() : std::filesystem::path(dataDir);
+    setup.settingsFile = settingsFile;
+    setup.overrides = overrides;
+    setup.seed = seed;
+    return setup;
+}
+
+std::variant<Options, int> ParseOptions(int argc, char** argv) {
+    Options opt;
+    CLI::App cli{"reefhunt: an underwater shooting and fishing game"};
+    cli.add_flag("--headless", opt.headless, "No window and no sound; fixed 1/50 s steps");
+    cli.add_option("--frames", opt.frames, "Run this many frames, then exit");
+    cli.add_option("--data-dir", opt.dataDir, "The persistent-data folder (saves)");
+    cli.add_option("--settings", opt.settingsFile, "A settings file layered over the shipped defaults");
+    cli.add_option("--set", opt.overrides, "Override one setting: key=value")->take_all();
+    cli.add_option("--assets", opt.assetsDir, "The resources folder");
+    cli.add_option("--script", opt.script, "Scripted pointer input (JSON), applied by frame number");
+    cli.add_option("--screenshot", opt.screenshot, "Render --frames frames offscreen and write this PNG");
+    cli.add_option("--scene", opt.scene, "The scene to load (default: the startScene setting)");
+    cli.add_option("--seed", opt.seed, "Seed of the random source");
+    cli.add_option("--stage", opt.stage, "Start this stage (its scene, Battle, the selected gun)")
+        ->check(CLI::PositiveNumber);
+    cli.add_option("--autoplay", opt.autoplay,
+                   "Let the bot play this many stages from --stage (default 1), starting each from the menu")
+        ->check(CLI::PositiveNumber);
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return cli.exit(e);
+    }
+
+    // The bot plays without a window.
+    if (opt.autoplay > 0 && !opt.headless) {
+        engine::log::Info("--autoplay runs headless");
+        opt.headless = true;
+    }
+    // A screenshot wants pictures: it never runs headless.
+    if (!opt.screenshot.empty() && opt.headless) {
+        engine::log::Warning("--screenshot draws pictures; ignoring --headless");
+        opt.headless = false;
+    }
+    return opt;
+}
+
+}  // namespace reef::app

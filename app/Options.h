@@ -1,0 +1,47 @@
+#pragma once
+// The command line of reefhunt (the README lists the modes), parsed once and
+// settled: a bot run is headless, a screenshot never is.
+
+#include <cstdint>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "app/GameSetup.h"
+
+namespace reef::app {
+
+// Which of the executable's runs the options ask for.
+enum class Mode {
+    Play,        // the game, in a window or headless (--headless, --frames, --stage)
+    Screenshot,  // --screenshot FILE: N fixed frames, then a PNG
+    Autoplay,    // --autoplay N: the bot plays N stages from the menu
+};
+
+struct Options {
+    bool headless = false;
+    // 0: the mode's own default.
+    uint64_t frames = 0;
+    std::string dataDir;
+    std::string settingsFile;
+    std::string assetsDir;
+    std::string script;
+    std::string screenshot;
+    std::string scene;
+    uint32_t seed = 20261222;
+    std::vector<std::string> overrides;
+    // 0: no stage, the start scene.
+    int stage = 0;
+    // Stages the bot plays.
+    int autoplay = 0;
+
+    Mode mode() const;
+    // The folders, settings and seed of the game these options describe.
+    GameSetup Setup() const;
+};
+
+// The options, or the exit code when the command line asked for help or was
+// wrong (the reason is printed).
+std::variant<Options, int> ParseOptions(int argc, char** argv);
+
+}  // namespace reef::app
