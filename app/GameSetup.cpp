@@ -114,24 +114,6 @@ WindowOutcome Game::OpenWindow(engine::WindowVisibility visibility) {
             ui.TypeText(text);
         }
     });
-    window_->AddListener([&world](engine::AppEvent e) {
-        switch (e) {
-            case engine::AppEvent::FocusGained:
-                DeliverApplicationNotice(world, ApplicationNotice::FocusGained);
-                break;
-            case engine::AppEvent::FocusLost:
-                DeliverApplicationNotice(world, ApplicationNotice::FocusLost);
-                break;
-            case engine::AppEvent::Paused:
-                DeliverApplicationNotice(world, ApplicationNotice::Paused);
-                break;
-            case engine::AppEvent::Resumed:
-                DeliverApplicationNotice(world, ApplicationNotice::Resumed);
-                break;
-            case engine::AppEvent::Quit:
-                break;  // delivered once, by the run, however it ends
-        }
-    });
     return WindowOutcome::Opened;
 }
 

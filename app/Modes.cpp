@@ -115,7 +115,7 @@ int RunAutoplay(Game& game, const Options& options) {
 }
 
 QuitNotice::~QuitNotice() {
-    DeliverApplicationNotice(world_, ApplicationNotice::Quit);
+    world_.DeliverNotice(engine::ApplicationNotice::Quit);
 }
 
 }  // namespace reef::app

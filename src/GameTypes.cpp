@@ -79,29 +79,4 @@ void InstallGameHooks() {
     SetPlayerLanguageSource([] { return SaveData::Instance().language; });
 }
 
-void DeliverApplicationNotice(engine::World& world, ApplicationNotice notice) {
-    for (SaveManager* save : world.FindObjectsOfType<SaveManager>()) {
-        switch (notice) {
-            case ApplicationNotice::FocusGained:
-            case ApplicationNotice::FocusLost:
-                save->OnApplicationFocus(notice == ApplicationNotice::FocusGained);
-                break;
-            case ApplicationNotice::Paused:
-            case ApplicationNotice::Resumed:
-                save->OnApplicationPause(notice == ApplicationNotice::Paused);
-                break;
-            case ApplicationNotice::Quit:
-                save->OnApplicationQuit();
-                break;
-        }
-    }
-    for (LogServerManager* logs : world.FindObjectsOfType<LogServerManager>()) {
-        if (notice == ApplicationNotice::FocusGained || notice == ApplicationNotice::FocusLost) {
-            logs->OnApplicationFocus();
-        } else if (notice == ApplicationNotice::Paused || notice == ApplicationNotice::Resumed) {
-            logs->OnApplicationPause();
-        }
-    }
-}
-
 }  // namespace reef

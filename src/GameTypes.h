@@ -12,14 +12,6 @@ namespace reef {
 
 void RegisterGameTypes(engine::ComponentRegistry& registry);
 
-// What the platform tells the game about the application as a whole.
-enum class ApplicationNotice { FocusGained, FocusLost, Paused, Resumed, Quit };
-
-// Hands a platform notice to the managers that keep state across it: the
-// save manager saves on quit and focus changes, the event log client keeps
-// its online-time periods.
-void DeliverApplicationNotice(engine::World& world, ApplicationNotice notice);
-
 // The scene the game opens on and comes back to after a stage started on its own: the
 // "startScene" setting, "Menu" when it is unset or empty.
 std::string HomeSceneName(const engine::Settings& settings);

@@ -7,6 +7,9 @@
 //   Update, LateUpdate   every frame while enabled and active
 //   OnDisable  each time it stops being enabled and active
 //   OnDestroy  once, when destroyed, if Awake ran
+// and, whenever the platform reports them (World::DeliverNotice), while the
+// object is active in the hierarchy:
+//   OnApplicationFocus, OnApplicationPause, OnApplicationQuit
 
 #include <string>
 #include <type_traits>
@@ -33,6 +36,12 @@ public:
     virtual void LateUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    // The window gained (true) or lost (false) the focus.
+    virtual void OnApplicationFocus(bool /*hasFocus*/) {}
+    // The window was hidden or minimised (true), or shown again (false).
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    // The run is ending, however it ends.
+    virtual void OnApplicationQuit() {}
 
     GameObject* gameObject() const { return gameObject_; }
     Transform* transform() const;

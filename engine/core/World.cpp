@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/core/Log.h"
 #include "engine/core/Serializer.h"
@@ -235,9 +236,10 @@ void World::DontDestroyOnLoad(GameObject* object) {
 
 // --- activation ------------------------------------------------------------
 
-bool World::CallSafely(Component* c, void (Component::*fn)(), const char* what) {
+template <typename Call>
+bool World::CallSafely(Component* c, Call&& call, const char* what) {
     try {
-        (c->*fn)();
+        std::invoke(call, c);
         return true;
     } catch (const std::exception& ex) {
         log::Error("{} of {} on {} threw: {}", what, ShortTypeName(typeid(*c)), c->path(), ex.what());
@@ -245,6 +247,43 @@ bool World::CallSafely(Component* c, void (Component::*fn)(), const char* what) 
         log::Error("{} of {} on {} threw an unknown exception", what, ShortTypeName(typeid(*c)), c->path());
     }
     return false;
+}
+
+void World::DeliverNotice(ApplicationNotice notice) {
+    // Handles first: a hearer may destroy or deactivate others as it answers.
+    std::vector<Ref<Component>> hearers;
+    ForEachInHierarchy(false, [&hearers](GameObject* go) {
+        for (const auto& c : go->components()) {
+            hearers.emplace_back(c.get());
+        }
+        return true;
+    });
+    for (const Ref<Component>& hearer : hearers) {
+        Component* c = hearer.get();
+        if (c == nullptr || !c->gameObject()->activeInHierarchy()) {
+            continue;
+        }
+        switch (notice) {
+            case ApplicationNotice::FocusGained:
+            case ApplicationNotice::FocusLost: {
+                const bool focus = notice == ApplicationNotice::FocusGained;
+                CallSafely(
+                    c, [focus](Component* x) { x->OnApplicationFocus(focus); }, "OnApplicationFocus");
+                break;
+            }
+            case ApplicationNotice::Paused:
+            case ApplicationNotice::Resumed: {
+                const bool paused = notice == ApplicationNotice::Paused;
+                CallSafely(
+                    c, [paused](Component* x) { x->OnApplicationPause(paused); }, "OnApplicationPause");
+                break;
+            }
+            case ApplicationNotice::Quit:
+                CallSafely(
+                    c, [](Component* x) { x->OnApplicationQuit(); }, "OnApplicationQuit");
+                break;
+        }
+    }
 }
 
 void World::RefreshActive(GameObject* object) {

@@ -50,6 +50,15 @@ public:
     virtual bool HasPrefab(std::string_view path) const = 0;
 };
 
+// What the platform tells the running game about the application as a whole.
+enum class ApplicationNotice {
+    FocusGained,
+    FocusLost,
+    Paused,   // minimised or hidden
+    Resumed,  // shown again
+    Quit,     // the run is ending
+};
+
 // The phases the frame function runs; see Frame.cpp for the order.
 enum class FramePhase {
     Input,
@@ -153,6 +162,10 @@ public:
     // Set by a quit request (a platform event or the game); the driver stops.
     bool quitRequested() const { return quitRequested_; }
     void RequestQuit() { quitRequested_ = true; }
+    // Hands a platform notice to every component of the objects active in the
+    // hierarchy, in scene order (Component::OnApplicationFocus, OnApplicationPause,
+    // OnApplicationQuit); one that throws is logged and the rest still hear it.
+    void DeliverNotice(ApplicationNotice notice);
 
 private:
     friend class GameObject;
@@ -187,7 +200,9 @@ private:
     void RunStartPhase();
     void RunUpdatePhase(bool late);
     void RunDestroyQueue();
-    bool CallSafely(Component* c, void (Component::*fn)(), const char* what);
+    // Runs `call(c)`; an exception is logged with the component's path, and false returned.
+    template <typename Call>
+    bool CallSafely(Component* c, Call&& call, const char* what);
     template <typename F>
     void ForEachInHierarchy(bool includeInactive, F&& visit) const;
 

@@ -89,7 +89,7 @@ std::string WindowDriver::videoDriver() const {
     return name != nullptr ? name : "";
 }
 
-int WindowDriver::AddListener(std::function<void(AppEvent)> listener) {
+int WindowDriver::AddListener(std::function<void(ApplicationNotice)> listener) {
     int id = nextListener_++;
     listeners_.emplace_back(id, std::move(listener));
     return id;
@@ -99,11 +99,14 @@ void WindowDriver::RemoveListener(int id) {
     std::erase_if(listeners_, [id](const auto& l) { return l.first == id; });
 }
 
-void WindowDriver::Notify(AppEvent event) {
+void WindowDriver::Notify(ApplicationNotice notice) {
+    if (notice != ApplicationNotice::Quit) {
+        world_.DeliverNotice(notice);
+    }
     // Copy: a listener may remove itself.
     auto listeners = listeners_;
     for (auto& [id, fn] : listeners) {
-        fn(event);
+        fn(notice);
     }
 }
 
@@ -131,7 +134,7 @@ void WindowDriver::HandleEvents() {
     while (SDL_PollEvent(&e) != 0) {
         switch (e.type) {
             case SDL_QUIT:
-                Notify(AppEvent::Quit);
+                Notify(ApplicationNotice::Quit);
                 world_.RequestQuit();
                 break;
             case SDL_MOUSEBUTTONDOWN:
@@ -192,18 +195,18 @@ void WindowDriver::HandleEvents() {
                         break;
                     }
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
-                        Notify(AppEvent::FocusGained);
+                        Notify(ApplicationNotice::FocusGained);
                         break;
                     case SDL_WINDOWEVENT_FOCUS_LOST:
-                        Notify(AppEvent::FocusLost);
+                        Notify(ApplicationNotice::FocusLost);
                         break;
                     case SDL_WINDOWEVENT_MINIMIZED:
                     case SDL_WINDOWEVENT_HIDDEN:
-                        Notify(AppEvent::Paused);
+                        Notify(ApplicationNotice::Paused);
                         break;
                     case SDL_WINDOWEVENT_RESTORED:
                     case SDL_WINDOWEVENT_SHOWN:
-                        Notify(AppEvent::Resumed);
+                        Notify(ApplicationNotice::Resumed);
                         break;
                     default:
                         break;

@@ -15,14 +15,6 @@ struct SDL_Window;
 
 namespace engine {
 
-enum class AppEvent {
-    FocusGained,
-    FocusLost,
-    Paused,   // minimised or hidden
-    Resumed,  // shown again
-    Quit,
-};
-
 enum class WindowVisibility { Shown, Hidden };
 
 struct WindowOptions {
@@ -47,8 +39,10 @@ public:
     // The SDL video driver in use ("x11", "wayland", "offscreen"), empty when closed.
     std::string videoDriver() const;
 
-    // Listeners hear focus, pause and quit notifications; the returned id removes one.
-    int AddListener(std::function<void(AppEvent)> listener);
+    // Focus and pause notices go to the world's components (World::DeliverNotice)
+    // as they happen; the quit notice is the run's to deliver, once, however it
+    // ends. Listeners hear every notice, quit included; the returned id removes one.
+    int AddListener(std::function<void(ApplicationNotice)> listener);
     void RemoveListener(int id);
     // Typed text (UTF-8) and the editing keys "backspace" and "return", for the selected input field.
     void SetTextListener(std::function<void(const std::string& text, const std::string& editKey)> listener) {
@@ -67,7 +61,7 @@ public:
     void RunPhase(World& world) override;
 
 private:
-    void Notify(AppEvent event);
+    void Notify(ApplicationNotice notice);
     void HandleEvents();
     void Close();
 
@@ -76,7 +70,7 @@ private:
     void* context_ = nullptr;
     bool sdlStarted_ = false;
     int nextListener_ = 1;
-    std::vector<std::pair<int, std::function<void(AppEvent)>>> listeners_;
+    std::vector<std::pair<int, std::function<void(ApplicationNotice)>>> listeners_;
     std::function<void(const std::string&, const std::string&)> textListener_;
 };
 

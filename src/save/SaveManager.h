@@ -25,11 +25,11 @@ public:
     // Set by the debugging panel after it deleted the save, just before quitting.
     static inline bool donsave = false;
 
-    // Called by the platform layer.
-    void OnApplicationQuit();
-    void OnApplicationFocus(bool hasFocus);
+    // Application notices: quitting and every focus change save.
+    void OnApplicationQuit() override;
+    void OnApplicationFocus(bool hasFocus) override;
     // Pausing saves nothing by itself: the focus change that comes with it saves.
-    void OnApplicationPause(bool paused);
+    void OnApplicationPause(bool paused) override;
 
 private:
     double sinceCheck_ = 0;

@@ -276,7 +276,7 @@ void LogServerManager::SaveOnlineTime() {
     SaveManager::Save();
 }
 
-void LogServerManager::OnApplicationPause() {
+void LogServerManager::OnApplicationPause(bool /*paused*/) {
     if (!isPause) {
         OnlineTimeLogEnd();
     } else {
@@ -285,7 +285,7 @@ void LogServerManager::OnApplicationPause() {
     isPause = true;
 }
 
-void LogServerManager::OnApplicationFocus() {
+void LogServerManager::OnApplicationFocus(bool /*hasFocus*/) {
     if (isFocus) {
         OnlineTimeLogStart();
         isPause = false;

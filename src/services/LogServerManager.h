@@ -32,9 +32,11 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
-    // The platform's notifications; each one, in either direction, is one call.
-    void OnApplicationPause();
-    void OnApplicationFocus();
+    // Application notices. The online-time periods follow the order of the
+    // calls, as the platform reports them in pairs, not the direction: each
+    // one, gained or lost, shown or hidden, is one step.
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationFocus(bool hasFocus) override;
 
     // --- analytics hooks ---
     void LogStartBattle();

@@ -165,6 +165,23 @@ TEST_F(MenuRunTest, TheShippedScenesFillThePortsButTheFishingOnes) {
               (std::vector<std::string>{"ICaptureBowl", "ILureMaker", "IResultsFishBowl"}));
 }
 
+// The platform's notices reach the scene's managers through the engine: a
+// focus change writes the save at once.
+TEST_F(MenuRunTest, AFocusChangeWritesTheSaveThroughTheEngine) {
+    WriteSave(*game, 1, 0, 20);
+    MenuPlayer menu(game->world(), game->driver());
+    ASSERT_TRUE(menu.OpenMenu("Menu"));
+    SaveData& save = SaveData::Instance();
+    const int money = save.Money() + 7;
+    save.SetMoney(money);
+    game->world().DeliverNotice(engine::ApplicationNotice::FocusLost);
+    std::ifstream file(data / "Data" / "Save");
+    ASSERT_TRUE(file.good());
+    const nlohmann::json saved = nlohmann::json::parse(file, nullptr, false);
+    ASSERT_FALSE(saved.is_discarded());
+    EXPECT_EQ(saved["Money"].get<int>(), money);
+}
+
 // The executable, as a player of the command line runs it.
 TEST(AutoplayCommand, ThreeStagesPrintThreeLinesAndTheSaveKeepsTheirStars) {
     if (!HaveMenu()) {

@@ -1,3 +1,5 @@
+#include <stdexcept>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -171,6 +173,48 @@ TEST_F(LifecycleTest, ComponentMadeDuringStartStartsInTheSameFrame) {
     TakeJournal();
     world.RunFrame(kStep);
     EXPECT_THAT(TakeJournal(), ElementsAre("r.Awake", "r.OnEnable", "s.Start", "s.Update", "s.LateUpdate"));
+}
+
+// Hears a notice by deactivating another object and throwing.
+struct NoticeBreaker : Component {
+    Ref<GameObject> silence;
+    void OnApplicationFocus(bool) override {
+        if (GameObject* go = silence.get()) {
+            go->SetActive(false);
+        }
+        throw std::runtime_error("focus broke");
+    }
+};
+
+TEST_F(LifecycleTest, ApplicationNoticesReachEveryActiveComponentInSceneOrder) {
+    Add(world.CreateGameObject("a"), "a");
+    GameObject* hidden = world.CreateGameObject("hidden");
+    Add(hidden, "hidden");
+    hidden->SetActive(false);
+    GameObject* breaker = world.CreateGameObject("breaker");
+    GameObject* silenced = world.CreateGameObject("silenced");
+    breaker->AddComponent<NoticeBreaker>()->silence = silenced;
+    Add(silenced, "silenced");
+    Add(world.CreateGameObject("b"), "b");
+    TakeJournal();
+
+    world.DeliverNotice(ApplicationNotice::Paused);
+    world.DeliverNotice(ApplicationNotice::Resumed);
+    world.DeliverNotice(ApplicationNotice::Quit);
+    EXPECT_THAT(TakeJournal(),
+                ElementsAre("a.OnApplicationPause(true)", "silenced.OnApplicationPause(true)",
+                            "b.OnApplicationPause(true)", "a.OnApplicationPause(false)",
+                            "silenced.OnApplicationPause(false)", "b.OnApplicationPause(false)",
+                            "a.OnApplicationQuit", "silenced.OnApplicationQuit", "b.OnApplicationQuit"));
+
+    // One hearer deactivating another and throwing: the deactivated one hears
+    // nothing more, the rest still do, and the throw is logged with its path.
+    LogCapture capture;
+    world.DeliverNotice(ApplicationNotice::FocusLost);
+    std::vector<std::string> journal = TakeJournal();
+    EXPECT_THAT(journal, ElementsAre("a.OnApplicationFocus(false)", "silenced.OnDisable",
+                                     "b.OnApplicationFocus(false)"));
+    EXPECT_EQ(capture.Count(LogLevel::Error, "breaker"), 1);
 }
 
 }  // namespace

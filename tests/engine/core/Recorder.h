@@ -23,6 +23,13 @@ struct Recorder : engine::Component {
     void LateUpdate() override { Journal().push_back(label + ".LateUpdate"); }
     void OnDisable() override { Journal().push_back(label + ".OnDisable"); }
     void OnDestroy() override { Journal().push_back(label + ".OnDestroy"); }
+    void OnApplicationFocus(bool focus) override {
+        Journal().push_back(label + ".OnApplicationFocus(" + (focus ? "true" : "false") + ")");
+    }
+    void OnApplicationPause(bool paused) override {
+        Journal().push_back(label + ".OnApplicationPause(" + (paused ? "true" : "false") + ")");
+    }
+    void OnApplicationQuit() override { Journal().push_back(label + ".OnApplicationQuit"); }
     static void Reflect(engine::TypeBuilder<Recorder>& t) { t.Field("label", &Recorder::label); }
 };
 

@@ -104,8 +104,8 @@ TEST_F(WindowDriverTest, RightButtonAndWheelReachTheInput) {
 }
 
 TEST_F(WindowDriverTest, KeysTextQuitAndFocusReachTheGame) {
-    std::vector<AppEvent> heard;
-    int id = driver_->AddListener([&](AppEvent e) { heard.push_back(e); });
+    std::vector<ApplicationNotice> heard;
+    int id = driver_->AddListener([&](ApplicationNotice e) { heard.push_back(e); });
     std::vector<std::string> typed;
     driver_->SetTextListener([&](const std::string& text, const std::string& key) {
         typed.push_back(key.empty() ? text : "<" + key + ">");
@@ -142,8 +142,8 @@ TEST_F(WindowDriverTest, KeysTextQuitAndFocusReachTheGame) {
     world_.RunFrame(0.02);
     EXPECT_TRUE(world_.quitRequested());
     ASSERT_GE(heard.size(), 2U);
-    EXPECT_NE(std::find(heard.begin(), heard.end(), AppEvent::FocusLost), heard.end());
-    EXPECT_EQ(heard.back(), AppEvent::Quit);
+    EXPECT_NE(std::find(heard.begin(), heard.end(), ApplicationNotice::FocusLost), heard.end());
+    EXPECT_EQ(heard.back(), ApplicationNotice::Quit);
 
     driver_->RemoveListener(id);
     SDL_PushEvent(&quit);

@@ -93,9 +93,9 @@ protected:
     }
     // Pause, focus, focus: the way a play period opens after a fresh start.
     void OpenPeriod() {
-        client->OnApplicationPause();
-        client->OnApplicationFocus();
-        client->OnApplicationFocus();
+        client->OnApplicationPause(true);
+        client->OnApplicationFocus(true);
+        client->OnApplicationFocus(true);
     }
     int Now() const { return static_cast<int>(clock->Now().utc.time_since_epoch().count()); }
     const std::vector<TimeLogPeriod>& periods() const { return client->_online_data.time_log_list; }
@@ -247,7 +247,7 @@ TEST_F(LogServerTest, PauseAndFocusSequences) {
         client = go->AddComponent<LogServerManager>();
         world.RunFrame(0);
         for (char call : c.calls) {
-            call == 'P' ? client->OnApplicationPause() : client->OnApplicationFocus();
+            call == 'P' ? client->OnApplicationPause(true) : client->OnApplicationFocus(true);
         }
         EXPECT_EQ(client->isPause, c.isPause) << c.calls;
         EXPECT_EQ(client->isFocus, c.isFocus) << c.calls;
@@ -263,9 +263,9 @@ TEST_F(LogServerTest, TenMinutesGiveOneUploadOfEveryPeriodThenAFreshPeriod) {
     SaveData::Instance().OnlineTimeLog.online_time_log_index = 0;
     SaveData::Instance().OnlineTimeLog.OnlineTimeLogSendTime = static_cast<int>(kStartUnix);
     StartClient(server.url());
-    client->OnApplicationPause();  // closes the old period
-    client->OnApplicationFocus();
-    client->OnApplicationFocus();  // opens one now
+    client->OnApplicationPause(true);  // closes the old period
+    client->OnApplicationFocus(true);
+    client->OnApplicationFocus(true);  // opens one now
     const int opened = Now();
 
     PlaySeconds(601);
