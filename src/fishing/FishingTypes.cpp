@@ -1,5 +1,6 @@
 #include "src/fishing/FishingTypes.h"
 
+#include "src/fishing/Bait.h"
 #include "src/fishing/BirdBase.h"
 #include "src/fishing/Bird_box.h"
 #include "src/fishing/FishManager.h"
@@ -11,6 +12,8 @@
 #include "src/fishing/Fish_Puffer.h"
 #include "src/fishing/Fish_SeaTurtle.h"
 #include "src/fishing/Fish_Squid.h"
+#include "src/fishing/Flower_size.h"
+#include "src/fishing/huang.h"
 
 namespace reef {
 
@@ -26,6 +29,9 @@ void RegisterFishingTypes(engine::ComponentRegistry& registry) {
     registry.Add<Bird_box>("Bird_box");
     registry.Add<FishManager>("FishManager");
     registry.Add<FishModel>("FishModel");
+    registry.Add<Bait>("Bait");
+    registry.Add<huang>("huang");
+    registry.Add<Flower_size>("Flower_size");
 }
 
 }  // namespace reef

@@ -1,7 +1,8 @@
 #pragma once
-// What a capture bullet needs of the fish bowl, which is built later: it
-// keeps the captured creature. The fish bowl installs itself in the world's
-// Ports; until one exists a stand-in logs the request.
+// What a capture bullet needs of the fish bowl, which sits above the battle
+// with the menu's screens: it keeps the captured creature. The fish bowl
+// installs itself in the world's Ports while it lives; a stage played without
+// the menu has none, and a stand-in logs the capture.
 
 namespace reef {
 

@@ -1,8 +1,8 @@
 #pragma once
-// What the results of a won stage need of the fish bowl screen, which is
-// built later: the "new fish" show of the fish caught in the battle, and the
+// What the results of a won stage need of the fish bowl screen, which sits
+// above them: the "new fish" show of the fish caught in the battle, and the
 // bowl's side of a won trophy. The fish bowl installs itself in the world's
-// Ports; until one exists nothing is shown.
+// Ports while it lives; with none (a stage played without the menu) nothing is shown.
 
 namespace reef {
 

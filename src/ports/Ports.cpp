@@ -17,13 +17,12 @@ Ports::Ports(engine::World& world) {
     slot<IStagePanel>().fallback = std::make_unique<SceneReloadStagePanel>(world);
     slot<IGameManagerLink>().fallback = std::make_unique<NoGameManager>();
 
-    // The fishing side is built later: these three run on stand-ins until it is.
+    // The fish bowl lives in the menu: a stage played without it runs on these.
     slot<ICaptureBowl>().fallback = std::make_unique<LoggingCaptureBowl>();
     slot<ICaptureBowl>().standIn = "a captured creature is not kept in the fish bowl";
-    slot<ILureMaker>().fallback = std::make_unique<LoggingLureMaker>();
-    slot<ILureMaker>().standIn = "a bait shot drops no lure";
     slot<IResultsFishBowl>().fallback = std::make_unique<IResultsFishBowl>();
     slot<IResultsFishBowl>().standIn = "the results show no newly caught fish";
+    slot<IBulletRefill>().fallback = std::make_unique<LoggingBulletRefill>();
 }
 
 Ports::~Ports() = default;

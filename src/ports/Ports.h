@@ -8,8 +8,9 @@
 // While no implementer is live a port answers with its fallback. For some,
 // nobody being there is normal (no battle screen outside a battle) and the
 // fallback quietly does nothing or the least that keeps the game going; the
-// others run on a stand-in because the game has no implementer for them yet,
-// and WarnAboutStandIns names those once at start-up.
+// others run on a stand-in, missing something the player would see, and
+// WarnAboutStandIns names those once at start-up (the fish bowl lives in the
+// menu, so a stage started without it runs on stand-ins for it).
 
 #include <memory>
 #include <string>
@@ -19,9 +20,9 @@
 #include "engine/core/Ref.h"
 #include "engine/core/World.h"
 #include "src/ports/IBattleScreen.h"
+#include "src/ports/IBulletRefill.h"
 #include "src/ports/ICaptureBowl.h"
 #include "src/ports/IGameManagerLink.h"
-#include "src/ports/ILureMaker.h"
 #include "src/ports/IMainMenu.h"
 #include "src/ports/IResultsFishBowl.h"
 #include "src/ports/IStagePanel.h"
@@ -75,8 +76,7 @@ private:
         engine::Ref<P> live;
         std::unique_ptr<P> fallback;
         // What the player misses while the fallback answers, when it is a
-        // stand-in for an implementer the game does not have yet; null when
-        // the fallback is all the port needs with nobody there.
+        // stand-in; null when the fallback is all the port needs with nobody there.
         const char* standIn = nullptr;
     };
     // visit(name, what the player misses) for each port on a stand-in.
@@ -93,7 +93,7 @@ private:
 
     // Every port of the game.
     std::tuple<Slot<IBattleScreen>, Slot<IMainMenu>, Slot<IStagePanel>, Slot<IGameManagerLink>,
-               Slot<ICaptureBowl>, Slot<ILureMaker>, Slot<IResultsFishBowl>>
+               Slot<ICaptureBowl>, Slot<IResultsFishBowl>, Slot<IBulletRefill>>
         slots_;
     bool warned_ = false;
 };

@@ -4,7 +4,6 @@
 #include <string>
 #include <utility>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneManager.h"
@@ -48,12 +47,11 @@ void NoGameManager::RewardADCallbake() {
 }
 
 void LoggingCaptureBowl::getfish_(int id, bool fromBattle) {
-    engine::log::Info("capture: no fish bowl yet, species {} (battle {}) is not kept", id, fromBattle);
+    engine::log::Info("capture: no fish bowl is live, species {} (battle {}) is not kept", id, fromBattle);
 }
 
-void LoggingLureMaker::Bait(engine::GameObject* holder) {
-    engine::log::Info("bait: no lure behaviour yet, '{}' stays an empty object",
-                      holder != nullptr ? holder->path() : "");
+void LoggingBulletRefill::OpenRefill(int slot) {
+    engine::log::Info("special bullets: no menu is live to open the refill panel for slot {}", slot);
 }
 
 }  // namespace reef

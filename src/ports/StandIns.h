@@ -6,9 +6,9 @@
 #include <functional>
 
 #include "engine/core/World.h"
+#include "src/ports/IBulletRefill.h"
 #include "src/ports/ICaptureBowl.h"
 #include "src/ports/IGameManagerLink.h"
-#include "src/ports/ILureMaker.h"
 #include "src/ports/IStagePanel.h"
 
 namespace reef {
@@ -36,16 +36,16 @@ private:
     int64_t clickPlayTime_ = 0;
 };
 
-// Until the fish bowl exists: the capture is logged, the creature is not kept.
+// With no fish bowl: the capture is logged, the creature is not kept.
 class LoggingCaptureBowl final : public ICaptureBowl {
 public:
     void getfish_(int id, bool fromBattle) override;
 };
 
-// Until the lure exists: the drop point stays an empty object.
-class LoggingLureMaker final : public ILureMaker {
+// With no menu: the request is logged, nothing opens.
+class LoggingBulletRefill final : public IBulletRefill {
 public:
-    void Bait(engine::GameObject* holder) override;
+    void OpenRefill(int slot) override;
 };
 
 }  // namespace reef

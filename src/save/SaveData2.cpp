@@ -144,4 +144,17 @@ bool SaveData2::usebullet(int index) {
     return true;
 }
 
+bool SaveData2::addbullet(int index, int count) {
+    SaveData& r = Record();
+    if (index < 0 || static_cast<size_t>(index) >= r.BulletNum.size()) {
+        engine::log::Error("addbullet: there is no special bullet kind {} (the record holds {} stocks)",
+                           index, r.BulletNum.size());
+        return false;
+    }
+    r.BulletNum[static_cast<size_t>(index)] += count;
+    r.MarkChanged();
+    BulletNumChanged();
+    return true;
+}
+
 }  // namespace reef

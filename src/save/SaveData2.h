@@ -32,6 +32,8 @@ public:
     void addIllustrated(int creatureId);
     // Spends one special bullet of kind `index` (0 capture, 1 bait, 2 blast) if any is left.
     bool usebullet(int index);
+    // Adds `count` special bullets of kind `index`; false (logged) for a kind the record does not hold.
+    bool addbullet(int index, int count);
 
     // The collection and the special bullet stocks changed: the stage panel,
     // fish bowl and battle screen refresh their counters.

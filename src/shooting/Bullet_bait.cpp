@@ -2,7 +2,7 @@
 
 #include "engine/core/World.h"
 #include "src/core/AudioManager.h"
-#include "src/ports/Ports.h"
+#include "src/fishing/Bait.h"
 #include "src/shooting/BulletScript.h"
 #include "src/shooting/Shot.h"
 
@@ -20,7 +20,7 @@ void Bullet_bait::TakeShot(const Shot& shot) {
 void Bullet_bait::DropLure() {
     engine::GameObject* holder = world().CreateGameObject("Bait");
     holder->transform()->SetPosition(transform()->position());
-    Port<ILureMaker>(world()).Bait(holder);
+    holder->AddComponent<Bait>();
     world().Destroy(holder, kLureSeconds);
     AudioManager::Instance()->PlaySound(AudioType::诱饵弹);
 }

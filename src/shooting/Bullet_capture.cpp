@@ -18,7 +18,10 @@ void Bullet_capture::touch(ShootingBase* creature) {
         return;
     }
     AudioManager::Instance()->PlaySound(AudioType::捕获弹);
-    if (auto* info = dynamic_cast<IEnemyInfo*>(creature)) {
+    // A corpse keeps its body colliders while it sinks: catching one would put a
+    // fish in the bowl whose kill was already counted (or never will be).
+    auto* info = dynamic_cast<IEnemyInfo*>(creature);
+    if (info != nullptr && info->state() != AnimalState::die) {
         Port<ICaptureBowl>(world()).getfish_(info->id(), true);
     }
     if (auto* fish = dynamic_cast<BirdBase*>(creature)) {

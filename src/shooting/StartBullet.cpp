@@ -3,7 +3,9 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "src/core/AudioManager.h"
+#include "src/ports/Ports.h"
 #include "src/save/SaveData.h"
 #include "src/save/SaveData2.h"
 
@@ -63,9 +65,7 @@ void StartBullet::close() {
 void StartBullet::OnClick() {
     AudioManager::Instance()->PlaySound(AudioType::按钮点击, 1);
     Instance = this;
-    if (openAdBulletPanel) {
-        openAdBulletPanel(id);
-    }
+    Port<IBulletRefill>(world()).OpenRefill(id);
     renew();
 }
 

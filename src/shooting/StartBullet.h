@@ -1,9 +1,7 @@
 #pragma once
 // The stage screen's counter of one special bullet kind: a badge with the
 // stock left, hidden at zero. Clicking it opens the panel that refills the
-// stock by a rewarded ad.
-
-#include <functional>
+// stock by a rewarded ad (through the port IBulletRefill).
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -15,11 +13,8 @@ namespace reef {
 
 class StartBullet : public engine::Component {
 public:
-    // The counter clicked last; the refill panel reads its slot.
+    // The counter clicked last.
     static inline engine::Ref<StartBullet> Instance;
-    // Opens the ad-bullet refill panel for a stock slot. Installed by the panel
-    // stack; while none is installed the click only plays its sound and refreshes.
-    static inline std::function<void(int slot)> openAdBulletPanel;
 
     int id = 0;  // stock slot: 0 capture, 1 bait, 2 blast
     engine::Ref<engine::Button> bullet;

@@ -20,12 +20,12 @@
 #include "src/services/tamiroLogManager.h"
 #include "src/shooting/BulletKind.h"
 #include "src/shooting/CameraNightVisionManager.h"
-#include "src/shooting/StartBullet.h"
 #include "src/shooting/WeaponScript.h"
 #include "src/ui/BattlePanel.h"
 #include "src/ui/BattlePanelParts.h"
 #include "src/ui/ConfirmPanel.h"
 #include "src/ui/DangerLabel.h"
+#include "src/ui/ShowArrow.h"
 #include "src/ui/UIManager.h"
 
 namespace reef {
@@ -90,11 +90,7 @@ void BattlePanel::SpecialClick(int bulletId, const char* label, engine::Button* 
         setbullettype(label);
         ChangeBullet(bulletId);
     } else if (world().time().timeScale >= kBulletTimeScale) {
-        if (StartBullet::openAdBulletPanel) {
-            StartBullet::openAdBulletPanel(static_cast<int>(slot));
-        } else {
-            UIManager::Instance()->PushPanel(UIPanelType::ShowArrow);
-        }
+        ShowArrow::Open(static_cast<int>(slot));
     }
     if (hint != nullptr) {
         Show(hint->gameObject(), false);

@@ -21,6 +21,7 @@
 #include "src/ui/ConfirmPanel.h"
 #include "src/ui/MenuHooks.h"
 #include "src/ui/PausePanel.h"
+#include "src/ui/ShowArrow.h"
 #include "src/ui/StagePanel.h"
 #include "src/ui/TipsPanel.h"
 #include "src/ui/UIManager.h"
@@ -97,6 +98,7 @@ engine::GameObject* UIController::HomePanel(size_t index) const {
 
 void UIController::Awake() {
     InstallPort<IMainMenu>(world(), this);
+    InstallPort<IBulletRefill>(world(), this);
     LastClick = btn_Stage;
     LastOpen = HomePanel(1);
     struct Binding {
@@ -158,6 +160,7 @@ void UIController::Start() {
 void UIController::OnDestroy() {
     MonoSingleton<UIController>::OnDestroy();
     UninstallPort<IMainMenu>(world(), this);
+    UninstallPort<IBulletRefill>(world(), this);
     if (!listening_) {
         return;
     }
@@ -554,6 +557,10 @@ void UIController::ActivateHomePanel(int index) {
     if (index >= 0) {
         MenuBtnOpen(HomePanel(static_cast<size_t>(index)));
     }
+}
+
+void UIController::OpenRefill(int slot) {
+    ShowArrow::Open(slot);
 }
 
 void UIController::ShowRate() {

@@ -17,6 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "src/core/MonoSingleton.h"
+#include "src/ports/IBulletRefill.h"
 #include "src/ports/IMainMenu.h"
 #include "src/ui/UIBase.h"
 #include "src/ui/UIPanelType.h"
@@ -25,7 +26,7 @@ namespace reef {
 
 class SaveData;
 
-class UIController : public MonoSingleton<UIController>, public IMainMenu {
+class UIController : public MonoSingleton<UIController>, public IMainMenu, public IBulletRefill {
 public:
     // Index: 0 fish bowl and shop, 1 stage selection, 2 weapon shop, 3 unused,
     // 4 catalogue viewer, 5 settings. A home panel's panel component sits on its parent.
@@ -96,6 +97,8 @@ public:
     // --- the rest of what the game manager asks of the menu ---
     void PopPanel(const std::string& objectName) override;
     void ActivateHomePanel(int index) override;
+    // --- what the stage screen's special-bullet counters ask of the menu ---
+    void OpenRefill(int slot) override;
     // Wait for the menu, then ask for a rating.
     void ShowRate();
     // Wait for a trophy and the menu, then show it flying into the trophy button.

@@ -3,6 +3,7 @@
 #include "src/ui/KeepOnLoad.h"
 #include "src/ui/LevelItem.h"
 #include "src/ui/RewardAdCard.h"
+#include "src/ui/ShowArrow.h"
 #include "src/ui/StagePanel.h"
 #include "src/ui/TipsPanel.h"
 #include "src/ui/UIBase.h"
@@ -22,6 +23,7 @@ void RegisterUiGameTypes(engine::ComponentRegistry& registry) {
     registry.Add<StagePanel>("StagePanel");
     registry.Add<LevelItem>("LevelItem");
     registry.Add<KeepOnLoad>("KeepOnLoad");
+    registry.Add<ShowArrow>("ShowArrow");
 }
 
 }  // namespace reef

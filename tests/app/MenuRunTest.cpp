@@ -161,8 +161,8 @@ TEST_F(MenuRunTest, TheShippedScenesFillThePortsButTheFishingOnes) {
     ASSERT_EQ(menu.SelectStage(1), MenuRefusal::None);
     ASSERT_EQ(menu.PressPlay(1), MenuRefusal::None);
     EXPECT_TRUE(ports.IsLive<IBattleScreen>());
-    EXPECT_EQ(ports.PortsOnStandIns(),
-              (std::vector<std::string>{"ICaptureBowl", "ILureMaker", "IResultsFishBowl"}));
+    EXPECT_TRUE(ports.IsLive<IBulletRefill>());
+    EXPECT_EQ(ports.PortsOnStandIns(), (std::vector<std::string>{"ICaptureBowl", "IResultsFishBowl"}));
 }
 
 // The platform's notices reach the scene's managers through the engine: a

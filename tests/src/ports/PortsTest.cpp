@@ -80,20 +80,19 @@ TEST_F(PortsTest, FallbacksKeepAStageGoingWithNobodyThere) {
 }
 
 TEST_F(PortsTest, StandInsAreNamedOnceAndLeaveTheListWhenFilled) {
-    EXPECT_EQ(ports().PortsOnStandIns(),
-              (std::vector<std::string>{"ICaptureBowl", "ILureMaker", "IResultsFishBowl"}));
+    EXPECT_EQ(ports().PortsOnStandIns(), (std::vector<std::string>{"ICaptureBowl", "IResultsFishBowl"}));
 
     engine::LogCapture logs;
     ports().WarnAboutStandIns();
     ports().WarnAboutStandIns();
-    EXPECT_EQ(logs.Count(engine::LogLevel::Warning, "runs on a stand-in"), 3);
+    EXPECT_EQ(logs.Count(engine::LogLevel::Warning, "runs on a stand-in"), 2);
     EXPECT_EQ(logs.Count(engine::LogLevel::Warning, "ICaptureBowl"), 1);
 
     Bowl* bowl = Make<Bowl>("bowl");
     InstallPort<ICaptureBowl>(world, bowl);
     Port<ICaptureBowl>(world).getfish_(7, true);
     EXPECT_EQ(bowl->kept, std::vector<int>{7});
-    EXPECT_EQ(ports().PortsOnStandIns(), (std::vector<std::string>{"ILureMaker", "IResultsFishBowl"}));
+    EXPECT_EQ(ports().PortsOnStandIns(), (std::vector<std::string>{"IResultsFishBowl"}));
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 // A headless stage for bullets: the fish test world (tables, bodies, a fake
 // battle) plus what a shot meets in a stage scene: the bullet pool with its
 // sound, the scene camera with a camera under its first child, the
-// scenery-hit effect, a weapon in hand, and recording stand-ins for the
-// fish bowl and the lure.
+// scenery-hit effect, a weapon in hand, and a recording stand-in for the
+// fish bowl.
 
 #include <string>
 #include <vector>
@@ -21,6 +21,7 @@
 #include "src/creatures/IEnemyRunAttack.h"
 #include "src/creatures/ShootingBase.h"
 #include "src/creatures/ShootingBase_getparent.h"
+#include "src/fishing/Bait.h"
 #include "src/ports/Ports.h"
 #include "src/shooting/BulletScript.h"
 #include "src/shooting/BulletTypes.h"
@@ -72,12 +73,6 @@ public:
     void getfish_(int id, bool fromBattle) override { captured.emplace_back(id, fromBattle); }
 };
 
-class RecordingLure : public engine::Object, public ILureMaker {
-public:
-    std::vector<engine::Ref<engine::GameObject>> holders;
-    void Bait(engine::GameObject* holder) override { holders.emplace_back(holder); }
-};
-
 // Gun 1 with standard ammunition: 10 × 1.
 inline constexpr int kPower = 10;
 inline constexpr int kWeaponPower = 25;
@@ -120,7 +115,6 @@ protected:
 
         auto& ports = world->Service<Ports>();
         ports.Install<ICaptureBowl>(&bowl);
-        ports.Install<ILureMaker>(&lure);
     }
 
     void TearDown() override {
@@ -195,13 +189,14 @@ protected:
     }
 
     double Scale() const { return world->time().timeScale; }
+    // The lures lying in the world now.
+    std::vector<Bait*> Lures() const { return world->FindObjectsOfType<Bait>(); }
 
     engine::GameObject* pool = nullptr;
     engine::Camera* sceneCamera = nullptr;
     engine::GameObject* hitfx = nullptr;
     FakeWeapon* weapon = nullptr;
     RecordingBowl bowl;
-    RecordingLure lure;
 };
 
 }  // namespace reef::test

@@ -29,6 +29,14 @@ TEST_F(BulletTest, CaptureKillsWhateverTheHitPointsAndFillsTheBowl) {
     EXPECT_EQ(bowl.captured[0], std::make_pair(kLionfish, true));
     EXPECT_EQ(fish->state(), AnimalState::die);
     EXPECT_EQ(battle->scores.size(), 1u);
+
+    // Its corpse keeps its colliders while it sinks: a second capture spends the
+    // bullet and catches nothing.
+    BulletScript* again = Take();
+    Arm<Bullet_capture>(again);
+    FireWithPower(again, Body(fish), 1);
+    EXPECT_EQ(bowl.captured.size(), 1u);
+    EXPECT_EQ(battle->scores.size(), 1u);
 }
 
 TEST_F(BulletTest, BlastHitsEveryShootableColliderInRangeOnce) {
@@ -78,21 +86,22 @@ TEST_F(BulletTest, BaitMissFliesTwoRealSecondsThenDropsALure) {
     EXPECT_EQ(bullet->transform()->position().z, 3.0f);
 
     Frames(95);
-    EXPECT_TRUE(lure.holders.empty());
+    EXPECT_TRUE(Lures().empty());
     EXPECT_TRUE(bullet->gameObject()->activeSelf());
     Frames(7);
-    ASSERT_EQ(lure.holders.size(), 1u);
-    engine::GameObject* holder = lure.holders[0].get();
-    ASSERT_NE(holder, nullptr);
-    EXPECT_NEAR(holder->transform()->position().z, 3.0f + 1000.0f * Bullet_bait::kFlySeconds, 0.5f);
+    ASSERT_EQ(Lures().size(), 1u);
+    engine::Ref<Bait> lure(Lures()[0]);
+    EXPECT_NEAR(lure->transform()->position().z, 3.0f + 1000.0f * Bullet_bait::kFlySeconds, 0.5f);
+    // It can be seen where it lies.
+    EXPECT_NE(lure->transform()->Find("Lure"), nullptr);
     EXPECT_FALSE(bullet->gameObject()->activeSelf());
     EXPECT_EQ(Scale(), 1.0);
     EXPECT_NE(world->FindObjectOfType<NotTouch>(), nullptr);
 
     Frames(495);
-    EXPECT_TRUE(lure.holders[0].alive());
+    EXPECT_TRUE(lure.alive());
     Frames(10);
-    EXPECT_FALSE(lure.holders[0].alive());
+    EXPECT_FALSE(lure.alive());
 }
 
 TEST_F(BulletTest, BaitHitDropsTheLureOnce) {
@@ -100,7 +109,7 @@ TEST_F(BulletTest, BaitHitDropsTheLureOnce) {
     BulletScript* bullet = Take();
     Arm<Bullet_bait>(bullet);
     Fire(bullet, Head(target));
-    EXPECT_EQ(lure.holders.size(), 1u);
+    EXPECT_EQ(Lures().size(), 1u);
     EXPECT_EQ(Scale(), 1.0);
 }
 

@@ -374,10 +374,13 @@ TEST_F(BattlePanelTest, SpecialBulletButtonsLoadTheirKind) {
     ASSERT_TRUE(Click(PanelPath(panel, "BulletList/BTN_bait")));
     EXPECT_EQ(weapon->bulletID, BulletKind::kBait);
 
-    // An empty stock loads nothing.
+    // An empty stock loads nothing: it offers the refill instead.
     weapon->changebullet(0);
     ASSERT_TRUE(Click(PanelPath(panel, "BulletList/BTN_blast")));
     EXPECT_EQ(weapon->bulletID, 0);
+    EXPECT_EQ(UIManager::Instance()->Top()->gameObject()->name(), "ShowArrow(Clone)");
+    UIManager::Instance()->PopPanel("ShowArrow(Clone)");
+    Frames(15);
 
     // Once the gun is gone the buttons leave it alone.
     world->Destroy(weapon->gameObject());
