@@ -34,6 +34,16 @@ struct TrophyData : DataModel {
         };
         return fields;
     }
+
+    // The coins paid when trophy `id` is won: its row's Money, 0 when no row has that id.
+    static int MoneyOf(const std::vector<TrophyData>& list, int id) {
+        for (const TrophyData& row : list) {
+            if (row.Id == id) {
+                return row.Money > 0 ? row.Money : 0;
+            }
+        }
+        return 0;
+    }
 };
 
 // The weapon table seen by name: what the shop log and the beginner offer show.

@@ -238,6 +238,7 @@ void GameManager::InitPlayerController(int weaponId) {
     StartCoroutine(RevealAfter(kRevealDelay, gunObj));
     AudioManager::Instance()->PauseBGM();
     SetNowScore(0);
+    freeRevivesUsed = 0;
 }
 
 void GameManager::ChangeWeapon(int weaponId) {

@@ -69,6 +69,8 @@ public:
     bool CantMoveScreen = false;
     bool InfinitiAmmo = false;
     bool isPause = false;
+    // Free revives taken in the current battle: the failure panel offers one per battle.
+    int freeRevivesUsed = 0;
     // Unix seconds at which the current stage was started.
     int64_t ClickPlayTime_ = 0;
 

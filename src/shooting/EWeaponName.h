@@ -1,8 +1,13 @@
 #pragma once
-// Names the weapon sounds by weapon row id: "SR02" + "_换弹" is the reload
-// sound of gun 1. Ids without a name here have no sounds of their own.
+// Names the weapon sounds. The enum numbers the sound families of the guns
+// that have them; a gun's own family is its template name ("SR01" for the
+// first sniper rifle, the prefab_name of its row), so the reload of gun 1 is
+// "SR01_换弹". A gun newer than the sounds borrows the nearest older family of
+// its kind ("SR06" reloads with "SR05_换弹").
 
 #include <string>
+
+#include "src/data/MyWeaponData.h"
 
 namespace reef {
 
@@ -19,12 +24,12 @@ enum class EWeaponName {
     ShotGun05 = 9,
 };
 
-// The member's name ("ShotGun01"); for an id outside the enum, the number as
+// The member's name ("ShotGun01"); for a value outside the enum, the number as
 // text, which names no sound.
 std::string EWeaponNameOf(int id);
 
-// The sound of an animation event: 1 reload, 2 chamber, 3 aim, anything else
-// the bare weapon name.
-std::string WeaponSoundName(int weaponId, int eventNumber);
+// The sound an animation event of the gun of `row` plays: 1 reload, 2 chamber,
+// 3 aim, anything else the bare family name; empty when no sound fits.
+std::string WeaponSoundName(const MyWeaponData& row, int eventNumber);
 
 }  // namespace reef

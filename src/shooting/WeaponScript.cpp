@@ -604,13 +604,13 @@ void WeaponScript::PlayWeaponAudioSource(float _num) {
 }
 
 void WeaponScript::PlayWeaponFireAudio(int _num) {
-    int weaponId = id;
+    const MyWeaponData* row = &mData;
     if (GameManager* gm = Manager()) {
         if (IPlayerWeapon* current = gm->nowWeapon.get()) {
-            weaponId = current->WeaponId();
+            row = &current->WeaponRow();
         }
     }
-    if (auto sound = ParseAudioType(WeaponSoundName(weaponId, _num))) {
+    if (auto sound = ParseAudioType(WeaponSoundName(*row, _num))) {
         AudioManager::Instance()->PlaySound(*sound, 1, false);
     }
 }

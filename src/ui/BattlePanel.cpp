@@ -28,22 +28,42 @@ namespace reef {
 
 using battle_panel::Show;
 
+namespace {
+
+// n x total / 100 to the nearest `unit`, a half going to the even multiple, in integers:
+// in floating point 0.6 x 75 comes out a hair above 45, and the half (4.5 tens) would
+// then round up instead of to the even 4.
+long long ShareToNearest(long long percent, long long total, long long unit) {
+    const long long scaled = percent * total;
+    const long long step = 100 * unit;
+    long long units = scaled / step;
+    const long long rest = scaled % step;
+    if (2 * rest > step || (2 * rest == step && units % 2 == 1)) {
+        ++units;
+    }
+    return units * unit;
+}
+
+}  // namespace
+
 std::array<int, 3> BattlePanel::GoalMarks(int sumAttack) {
     std::array<int, 3> marks{};
     if (sumAttack <= 0) {
         return marks;
     }
     for (int i = 0; i < 3; ++i) {
-        // Tens of the mark = (0.2 i + 0.4) x total / 10 = (2 i + 4) x total / 100, in
-        // integers: in floating point 0.6 x 75 comes out a hair above 45, and the
-        // half (4.5 tens) would then round up instead of to the even 4.
-        const long long scaled = static_cast<long long>(2 * i + 4) * sumAttack;
-        long long tens = scaled / 100;
-        const long long rest = scaled % 100;
-        if (rest > 50 || (rest == 50 && tens % 2 == 1)) {
-            ++tens;
-        }
-        marks[static_cast<size_t>(i)] = static_cast<int>(10 * tens);
+        marks[static_cast<size_t>(i)] = static_cast<int>(ShareToNearest(20 * i + 40, sumAttack, 10));
+    }
+    if (marks[0] > 0 && marks[0] < marks[1] && marks[1] < marks[2]) {
+        return marks;
+    }
+    // A goal too small for tens would light two stars at once (or one at the first kill):
+    // whole points then, each mark at least one above the last.
+    int last = 0;
+    for (int i = 0; i < 3; ++i) {
+        const int mark = static_cast<int>(ShareToNearest(20 * i + 40, sumAttack, 1));
+        marks[static_cast<size_t>(i)] = std::max(mark, last + 1);
+        last = marks[static_cast<size_t>(i)];
     }
     return marks;
 }
@@ -306,9 +326,9 @@ void BattlePanel::SetUpGoal() {
 }
 
 void BattlePanel::PlaceGoalMarks(const std::array<int, 3>& marks) {
-    // Each mark sits where its own score is on the bar: the marks are rounded to tens, so on a
-    // small stage they stand well away from 40, 60 and 80 %. Marks that would cover each
-    // other (two of them on one score) are spread evenly around the point they share.
+    // Each mark sits where its own score is on the bar: the marks are rounded (to tens, or to
+    // whole points on a small stage), so they may stand away from 40, 60 and 80 %. Marks that
+    // would cover each other are spread evenly around the point they share.
     constexpr float kMarkGap = 44.0f;
     std::array<engine::RectTransform*, 3> rects{};
     std::array<float, 3> ratio{};

@@ -45,7 +45,9 @@ public:
     static constexpr float kPopupPadding = 98.0f;
 
     // The three goal marks of a stage total: 40 %, 60 % and 80 %, each to the
-    // nearest ten (a half goes to the even ten). All 0 for a total of 0 or less.
+    // nearest ten (a half goes to the even ten). Where tens would not give three
+    // rising marks above 0, to the nearest whole point, each at least one above
+    // the one before. All 0 for a total of 0 or less.
     static std::array<int, 3> GoalMarks(int sumAttack);
     // Score over goal; 0 when there is no goal yet (no creatures were summed).
     static float GoalRatio(int score, int sumAttack);

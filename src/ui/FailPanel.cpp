@@ -57,6 +57,9 @@ void FailPanel::OnEnter() {
     SetData();
     lasttime = kCountdownSeconds;
     first = true;
+    if (engine::Button* free = btn_Free.get()) {
+        free->gameObject()->SetActive(FreeReviveLeft());
+    }
     ShowCountdown();
     tamiroLogManager::Send(tamiro_game_button_show(adtype::复活));
 }
@@ -108,7 +111,18 @@ void FailPanel::Ad2CallBack() {
         tamiro_game_battlemap(GameManager::Instance()->nowLevel, kBattleRevivedByAd, kCasualMode));
 }
 
+bool FailPanel::FreeReviveLeft() const {
+    GameManager* gm = GameManager::Instance();
+    return gm != nullptr && gm->freeRevivesUsed < kFreeRevives;
+}
+
 void FailPanel::btn_FreeClick() {
+    if (!FreeReviveLeft()) {
+        // A second revive in one battle needs the ad; the button is hidden, a stale click changes nothing.
+        engine::log::Warning("FailPanel: the free revive of this battle is used; only the ad revives");
+        return;
+    }
+    GameManager::Instance()->freeRevivesUsed += 1;
     first = false;
     Revive();
     if (LogServerManager* logs = LogServerManager::Instance()) {

@@ -20,6 +20,8 @@ public:
     // Battle result codes for the analytics event.
     static constexpr int kBattleGaveUp = 4;
     static constexpr int kBattleRevivedByAd = 5;
+    // Revives without an ad a battle offers; after them only the ad revives.
+    static constexpr int kFreeRevives = 1;
 
     // --- set in the template ---
     engine::Ref<engine::Button> btn_Yes;   // revive by rewarded ad
@@ -53,6 +55,7 @@ private:
     // Back into the battle with the weapon's full supply of bullets.
     void Revive();
     void ShowCountdown();
+    bool FreeReviveLeft() const;
 };
 
 }  // namespace reef

@@ -10,6 +10,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/RectTransform.h"
 #include "src/core/AudioManager.h"
+#include "src/data/DataManager.h"
 #include "src/data/MyData.h"
 #include "src/game/GameManager.h"
 #include "src/game/WaveManager.h"
@@ -18,6 +19,7 @@
 #include "src/save/SaveData2.h"
 #include "src/services/LogServerManager.h"
 #include "src/services/tamiroLogManager.h"
+#include "src/ui/BattlePanel.h"
 #include "src/ui/StagePanel.h"
 #include "src/ui/UIController.h"
 #include "src/ui/UIManager.h"
@@ -60,17 +62,19 @@ void SuccessPanel::RecordTrophy(int trophyId) {
 
 int SuccessPanel::StarsForScore(int score, int sumAttack) {
     // A stage whose creatures are worth nothing has no goal to measure against.
-    const float ratio = sumAttack > 0 ? static_cast<float>(score) / static_cast<float>(sumAttack) : 0.0f;
-    if (ratio >= 0.8f) {
-        return 3;
+    if (sumAttack <= 0) {
+        return 0;
     }
-    if (ratio >= 0.6f) {
-        return 2;
+    // Against the marks the battle screen lit its stars at, so a win it showed with
+    // three stars is stored with three (the marks are rounded, the exact shares are not).
+    const std::array<int, 3> marks = BattlePanel::GoalMarks(sumAttack);
+    int stars = 0;
+    for (int mark : marks) {
+        if (score >= mark) {
+            ++stars;
+        }
     }
-    if (ratio >= 0.4f) {
-        return 1;
-    }
-    return 0;
+    return stars;
 }
 
 int SuccessPanel::Multiplied(int score, int factor) {
@@ -220,12 +224,24 @@ void SuccessPanel::SetData() {
         } else if (row->TrophyLevel != 0) {
             RecordTrophy(row->TrophyLevel);
             Port<IResultsFishBowl>(world()).GetTrophy(row->TrophyLevel);
+            PayTrophy(row->TrophyLevel);
         }
     } else {
         SetAlpha(rawImage_Trophy.get(), 0.0f);
         SetAlpha(menuBadge, 0.0f);
     }
     AudioManager::Instance()->PlaySound(AudioType::胜利, 1, false);
+}
+
+void SuccessPanel::PayTrophy(int trophyId) {
+    const int money = TrophyData::MoneyOf(DataManager::Instance()->list_TrophyData, trophyId);
+    if (money <= 0) {
+        return;
+    }
+    Port<IMainMenu>(world()).AddMoney(money, kSingleCoins);
+    if (LogServerManager* logs = LogServerManager::Instance()) {
+        logs->LogMoneyChange(money, "奖杯获得");
+    }
 }
 
 engine::Routine SuccessPanel::StarTween(int /*starCount*/) {

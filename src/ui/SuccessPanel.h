@@ -52,8 +52,9 @@ public:
     // Optional: "得分 score / goal" under the stars.
     engine::Ref<engine::Text> text_Score;
 
-    // Stars for a score against the stage goal: 0.4, 0.6 and 0.8 of the goal
-    // (each bound in the higher band). A goal of 0 or less rates 0.
+    // Stars for a score against the stage goal: one for each of the battle
+    // screen's goal marks (BattlePanel::GoalMarks, about 0.4, 0.6 and 0.8 of the
+    // goal) the score has reached. A goal of 0 or less rates 0.
     static int StarsForScore(int score, int sumAttack);
 
     void Awake() override;
@@ -88,6 +89,8 @@ public:
 
 private:
     engine::Routine CloseAfterTriple();
+    // Pays the coins of a trophy won in this battle (the trophy table's Money), with a coin burst.
+    void PayTrophy(int trophyId);
     // The reward of this win as a whole number of coins, never past INT_MAX.
     static int Multiplied(int score, int factor);
 

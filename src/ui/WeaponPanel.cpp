@@ -15,12 +15,15 @@
 #include "src/core/UIEventListener.h"
 #include "src/data/DataManager.h"
 #include "src/data/MyData.h"
+#include "src/game/GameManager.h"
 #include "src/save/SaveData.h"
 #include "src/services/LogServerManager.h"
 #include "src/services/WeaponAdUnlock.h"
+#include "src/shooting/WeaponStats.h"
 #include "src/ui/StagePanel.h"
 #include "src/ui/UIController.h"
 #include "src/ui/WeaponListBody.h"
+#include "src/ui/WeaponPurchase.h"
 
 namespace reef {
 
@@ -303,7 +306,8 @@ void WeaponPanel::renewdata(int id) {
         SetText(gundata3, StatLine("威力倍率", data.power));
     } else {
         SetText(gundata, StatLine("子弹数量", data.bulletCount));
-        SetText(gundata2, StatLine("威力", data.power));
+        // What one release deals: every pellet of a shotgun and every shot of a burst.
+        SetText(gundata2, StatLine("威力", PowerPerRelease(world(), data)));
     }
     SetText(gunmoney, std::to_string(data.money));
     SetText(gunname, data.name);
@@ -363,19 +367,30 @@ void WeaponPanel::buyweapon() {
     }
     SaveData& save = SaveData::Instance();
     if (data.Adget != 0) {
-        adend();
-    } else if (save.Money() < data.money) {
-        AudioManager::Instance()->PlaySound(AudioType::钱不够);
-        EventCenter::Broadcast(EventTypeEnum::ShowTips, DataManager::Instance()->GetLocalText("1047"));
-    } else {
-        save.SetMoney(save.Money() - data.money);
-        getweapon(-1);
-        if (LogServerManager* logs = LogServerManager::Instance()) {
-            logs->LogMoneyChange(data.money, "购买" + data.name);
-            logs->LogItemChange(data.name, "商店购买");
+        // The press asks for an ad; only an ad watched to the end counts towards the unlock
+        // (every completed ad does, through the game manager's reward callback).
+        if (GameManager* gm = GameManager::Instance()) {
+            gm->ShowRewardAD([] {}, adtype::解锁物品1);
         }
-        changeweapon();
-        renewdata(nowid);
+    } else {
+        switch (BuyWithCoins(save, data)) {
+            case Purchase::NotEnoughMoney:
+                AudioManager::Instance()->PlaySound(AudioType::钱不够);
+                EventCenter::Broadcast(EventTypeEnum::ShowTips,
+                                       DataManager::Instance()->GetLocalText("1047"));
+                break;
+            case Purchase::Bought:
+                AudioManager::Instance()->PlaySound(AudioType::购买);
+                if (LogServerManager* logs = LogServerManager::Instance()) {
+                    logs->LogMoneyChange(data.money, "购买" + data.name);
+                    logs->LogItemChange(data.name, "商店购买");
+                }
+                changeweapon();
+                break;
+            case Purchase::AlreadyOwned:
+            case Purchase::ForAdsOnly:
+                break;
+        }
     }
     renewdata(nowid);
 }

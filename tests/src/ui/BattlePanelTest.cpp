@@ -105,7 +105,7 @@ protected:
     WaveManager* waves = nullptr;
 };
 
-TEST(BattlePanelGoal, MarksAreFortySixtyEightyPercentToTheNearestTen) {
+TEST(BattlePanelGoal, MarksAreFortySixtyEightyPercentToTheNearestTenAndAlwaysRise) {
     struct Case {
         int total;
         std::array<int, 3> marks;
@@ -115,8 +115,14 @@ TEST(BattlePanelGoal, MarksAreFortySixtyEightyPercentToTheNearestTen) {
         {1250, {500, 750, 1000}},
         // 0.6 x 125 = 7.5 tens -> 8 (the even neighbour, up).
         {125, {50, 80, 100}},
-        // 0.6 x 25 = 1.5 tens -> 2 (even, up); 0.8 x 25 = 2 tens.
-        {25, {10, 20, 20}},
+        // Tens would light two stars at once (10 20 20) or all three (10 10 10): whole points.
+        {25, {10, 15, 20}},
+        {15, {6, 9, 12}},
+        // 0.6 x 26 = 15.6 -> 16, 0.8 x 26 = 20.8 -> 21.
+        {26, {10, 16, 21}},
+        // Too small even for whole points: each mark one above the last.
+        {2, {1, 2, 3}},
+        {1, {1, 2, 3}},
         // 0.6 x 75 = 4.5 tens -> 4 (even, down), though 0.6 x 75 in doubles is a hair above 45.
         {75, {30, 40, 60}},
         // 0.6 x 175 = 10.5 tens -> 10 (even, down); 0.4 x 175 = 7 tens; 0.8 x 175 = 14 tens.
@@ -167,20 +173,18 @@ TEST_F(BattlePanelTest, MarksStandWhereTheirScoresAreAndTheScoreIsShown) {
         UIManager::Instance()->PopPanel("BattlePanel(Clone)");
         Frames(1);
     }
-    // 24 rounds to marks 10, 10, 20: the two on 10 stand side by side about that point, and
-    // the bar's first star lights once the score is past it.
+    // Tens would put two marks of 24 on 10 (10, 10, 20): whole points instead, 10, 14 and 19,
+    // each where its score is; a score of 11 lights the first star only.
     waves->sumAttack = 24;
     BattlePanel* panel = Enter();
-    const float shared = (MarkAlongBar(panel, 0) + MarkAlongBar(panel, 1)) / 2;
-    EXPECT_NEAR(shared, 10 / 24.0f, 0.005f);
-    EXPECT_LT(MarkAlongBar(panel, 0), MarkAlongBar(panel, 1) - 0.05f)
-        << "two marks on one score do not cover each other";
-    EXPECT_NEAR(MarkAlongBar(panel, 2), 20 / 24.0f, 0.005f);
+    EXPECT_NEAR(MarkAlongBar(panel, 0), 10 / 24.0f, 0.005f);
+    EXPECT_NEAR(MarkAlongBar(panel, 1), 14 / 24.0f, 0.005f);
+    EXPECT_NEAR(MarkAlongBar(panel, 2), 19 / 24.0f, 0.005f);
     Kill(11);
     Frames(2 * kFrames1s);
     EXPECT_EQ(panel->text_Score->text(), "11 / 24");
     EXPECT_TRUE(MarkLit(panel, 0));
-    EXPECT_TRUE(MarkLit(panel, 1));
+    EXPECT_FALSE(MarkLit(panel, 1));
 }
 
 TEST_F(BattlePanelTest, BulletCountFollowsTheSupplyAndTheIconsFitTheirRow) {

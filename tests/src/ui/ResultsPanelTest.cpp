@@ -22,6 +22,7 @@
 #include "engine/ui/UiTypes.h"
 #include "src/GameTypes.h"
 #include "src/core/EventCenter.h"
+#include "src/data/DataManager.h"
 #include "src/data/MyData.h"
 #include "src/game/GameManager.h"
 #include "src/game/IPlayerWeapon.h"
@@ -171,7 +172,7 @@ protected:
 
 // --- rating ---
 
-TEST(SuccessPanelRating, StarsFollowTheScoreRatioWithBoundsInTheHigherBand) {
+TEST(SuccessPanelRating, StarsFollowTheBattleMarksWithBoundsInTheHigherBand) {
     struct Case {
         int score, goal, stars;
     } cases[] = {
@@ -189,6 +190,13 @@ TEST(SuccessPanelRating, StarsFollowTheScoreRatioWithBoundsInTheHigherBand) {
         {2, 5, 1},
         {3, 5, 2},
         {4, 5, 3},
+        // The third mark of 314 is 250, under 80 %: a win the battle showed with three stars
+        // (the bar past 250) is stored with three.
+        {251, 314, 3},
+        {249, 314, 2},
+        // Marks in whole points for a small goal (10, 16, 21 of 26).
+        {21, 26, 3},
+        {20, 26, 2},
         // No goal to measure against: the stage rates 0 rather than dividing by zero.
         {0, 0, 0},
         {500, 0, 0},
@@ -354,7 +362,11 @@ TEST_F(ResultsPanelTest, TrophyIsRecordedOnlyWhenWonInThisBattle) {
         return Find(std::string(kSuccess) + "trophy/t")->GetComponent<engine::Text>()->alpha();
     };
 
+    const int trophyMoney = TrophyData::MoneyOf(DataManager::Instance()->list_TrophyData, trophy);
+    ASSERT_GT(trophyMoney, 0) << "the trophy table pays for trophy " << trophy;
+    int before = Money();
     Win(trophyStage, 100, 100, /*trophy=*/false);
+    EXPECT_EQ(Money(), before) << "no trophy, no trophy money";
     EXPECT_EQ(badgeAlpha(), 0.0f);
     EXPECT_EQ(labelAlpha(), 0.0f) << "no trophy caption without a trophy";
     EXPECT_EQ(SaveData2::Instance().List_TrophyGet().count(trophy), 0u);
@@ -363,7 +375,9 @@ TEST_F(ResultsPanelTest, TrophyIsRecordedOnlyWhenWonInThisBattle) {
     Frames(2);
 
     SaveData2::Instance().SetTrophyTime(trophy, 77);
+    before = Money();
     Win(trophyStage, 100, 100, /*trophy=*/true);
+    EXPECT_EQ(Money(), before + trophyMoney) << "the trophy pays its coins as it is won";
     EXPECT_EQ(badgeAlpha(), 1.0f);
     EXPECT_EQ(labelAlpha(), 1.0f);
     EXPECT_TRUE(SaveData2::Instance().List_TrophyGet().at(trophy));
@@ -431,6 +445,26 @@ TEST_F(ResultsPanelTest, ReviveRestoresTheBulletsAndTheBattle) {
         UIManager::Instance()->PopPanel("BattlePanel(Clone)");
         Frames(2);
     }
+}
+
+TEST_F(ResultsPanelTest, TheFreeReviveComesOncePerBattleThenOnlyTheAd) {
+    const int full = MyData::GetMyWeaponDataByID(1)->bulletCount;
+    Lose(12);
+    EXPECT_TRUE(Find(std::string(kFail) + "btn_Free")->activeSelf());
+    ASSERT_TRUE(Click(std::string(kFail) + "btn_Free"));
+    EXPECT_EQ(gm->gameState, GameState::Battle);
+    // Out of bullets again in the same battle: the free revive is gone, the ad still revives.
+    Lose(12);
+    EXPECT_FALSE(Find(std::string(kFail) + "btn_Free")->activeSelf());
+    auto* panel = Find("UICanvas/bg/PopPanel/FailPanel(Clone)")->GetComponent<FailPanel>();
+    ASSERT_NE(panel, nullptr);
+    panel->btn_FreeClick();  // a stale click on the hidden button
+    EXPECT_EQ(gm->gameState, GameState::Fail);
+    EXPECT_EQ(gm->BulletNumber(), 0);
+    ASSERT_TRUE(Click(std::string(kFail) + "btn_Yes"));
+    AdWatched();
+    EXPECT_EQ(gm->BulletNumber(), full);
+    EXPECT_EQ(gm->gameState, GameState::Battle);
 }
 
 TEST_F(ResultsPanelTest, LosingClearsTheTrophyOfThisBattle) {

@@ -1,8 +1,10 @@
 #include "WeaponShopFixture.h"
 #include "engine/render/Camera.h"
 #include "src/game/GameManager.h"
+#include "src/shooting/ShootingTypes.h"
 #include "src/ui/GetFreeWeapon.h"
 #include "src/ui/UIManager.h"
+#include "src/ui/WeaponPurchase.h"
 
 namespace reef::test {
 namespace {
@@ -210,6 +212,8 @@ TEST_F(WeaponPanelTest, OpeningTheWeaponScreenFromTheMenuBarDismissesTheNotice) 
 class WeaponPanelFiveGunsTest : public WeaponShopFixture {
 protected:
     void SetUp() override {
+        // The gun templates' own component, so the shop can count a shotgun's pellets.
+        RegisterWeaponTypes(world.registry());
         LoadTables(kFiveGuns);
         BuildMenu();
     }
@@ -218,8 +222,11 @@ protected:
 TEST_F(WeaponPanelFiveGunsTest, ListWidthAndGeneralNumberFormat) {
     EXPECT_EQ(panel->weaponlist.size(), 5u);
     EXPECT_EQ(panel->listbox->sizeDelta(), glm::vec2(1021, 0));
+    panel->renewdata(1);
+    EXPECT_EQ(panel->gundata2->text(), "<color=#ABF359>威力</color>:25");
+    // A shotgun's power is what one release deals: 0.1 for each of its five pellets.
     panel->renewdata(2);
-    EXPECT_EQ(panel->gundata2->text(), "<color=#ABF359>威力</color>:0.1");
+    EXPECT_EQ(panel->gundata2->text(), "<color=#ABF359>威力</color>:0.5");
     panel->OpenTab(1);
     EXPECT_EQ(panel->listbox->sizeDelta(), glm::vec2(221, 0));
 }
@@ -228,10 +235,13 @@ TEST_F(WeaponPanelFiveGunsTest, OneAdGrantsBothGunsOfTheSameCountAndTheNoticeLea
     SaveData& save = SaveData::Instance();
     save.adnum = 1;
     panel->renewdata(0);
-    panel->buyweapon();  // on an ad-unlocked row the press counts as an ad; this row is bought with money
+    panel->buyweapon();  // this row is bought with money: no ad
     EXPECT_EQ(save.adnum, 1);
     panel->renewdata(3);  // gun 20, Adget 2
+    // The press on an ad-unlocked row asks for an ad; only the ad watched to the end counts.
     panel->buyweapon();
+    EXPECT_EQ(save.adnum, 1);
+    GameManager::Instance()->RewardADCallbake();
     EXPECT_EQ(save.adnum, 2);
     EXPECT_EQ(save.List_WeaponGot.items(), (std::vector<int>{1, 20, 21}));
     EXPECT_EQ(panel->newweapenid, 4);
@@ -306,6 +316,49 @@ TEST_F(GetFreeWeaponTest, WithoutAWeaponScreenThePictureIsEmptyAndClosingWorks) 
     ASSERT_TRUE(engine::ClickWidget(world, "UICanvas/bg/PopPanel/GetFreeWeapon(Clone)/bg/content/close"));
     EXPECT_EQ(UIManager::Instance()->Top(), nullptr);
     EXPECT_FALSE(SaveData::Instance().getfreeweapon);
+}
+
+}  // namespace
+}  // namespace reef::test
+
+namespace reef::test {
+namespace {
+
+TEST(WeaponPurchase, CoinsBuyWhatTheyReachOnceAndNeverAnAdWeapon) {
+    auto row = [](int id, const char* type, int price, int adget) {
+        MyWeaponData r;
+        r.id = id;
+        r.Type = type;
+        r.money = price;
+        r.Adget = adget;
+        return r;
+    };
+    struct Case {
+        const char* what;
+        MyWeaponData row;
+        int money;
+        Purchase result;
+        int moneyAfter;
+    } cases[] = {
+        {"exactly the price", row(7, "ShotGun", 500, 0), 500, Purchase::Bought, 0},
+        {"one coin short", row(7, "ShotGun", 500, 0), 499, Purchase::NotEnoughMoney, 499},
+        {"ammunition", row(1004, "BULLET", 300, 0), 1000, Purchase::Bought, 700},
+        {"unlocked by ads", row(4, "SR", 0, 3), 1000, Purchase::ForAdsOnly, 1000},
+        {"owned already", row(1, "SR", 0, 0), 1000, Purchase::AlreadyOwned, 1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SaveData save;
+        save.List_WeaponGot.AddRange({1, 9});
+        save.List_WeaponGot2.Add(1001);
+        save.SetMoney(c.money);
+        EXPECT_EQ(BuyWithCoins(save, c.row), c.result);
+        EXPECT_EQ(save.Money(), c.moneyAfter);
+        EXPECT_EQ(Owns(save, c.row), c.result == Purchase::Bought || c.result == Purchase::AlreadyOwned);
+        if (c.result == Purchase::Bought && c.row.Type == std::string("ShotGun")) {
+            EXPECT_EQ(save.List_WeaponGot.items(), (std::vector<int>{1, 7, 9})) << "kept in id order";
+        }
+    }
 }
 
 }  // namespace
