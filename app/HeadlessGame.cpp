@@ -18,17 +18,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A fresh record before the world exists: nothing in it may read the last run's.
+GameSetup FreshRecord(GameSetup setup) {
+    SaveData::ResetInstance();
+    return setup;
+}
+
 GameSetup HeadlessSetup(const fs::path& assets, const fs::path& generatedAssets, const fs::path& dataDir,
                         uint32_t seed, std::vector<fs::path> overlays) {
-    // A fresh record before the world exists: nothing in it may read the last test's.
-    SaveData::ResetInstance();
     GameSetup setup;
     setup.assets = assets;
     setup.generatedAssets = generatedAssets;
     setup.dataDir = dataDir;
     setup.overlays = std::move(overlays);
     setup.seed = seed;
-    return setup;
+    return FreshRecord(std::move(setup));
 }
 
 }  // namespace
@@ -36,6 +40,10 @@ GameSetup HeadlessSetup(const fs::path& assets, const fs::path& generatedAssets,
 HeadlessGame::HeadlessGame(const fs::path& assets, const fs::path& generatedAssets, const fs::path& dataDir,
                            uint32_t seed, std::vector<fs::path> overlays)
     : Game(HeadlessSetup(assets, generatedAssets, dataDir, seed, std::move(overlays))) {
+    StartDrivers(/*headless=*/true);
+}
+
+HeadlessGame::HeadlessGame(GameSetup setup) : Game(FreshRecord(std::move(setup))) {
     StartDrivers(/*headless=*/true);
 }
 

@@ -21,6 +21,8 @@ public:
     HeadlessGame(const std::filesystem::path& assets, const std::filesystem::path& generatedAssets,
                  const std::filesystem::path& dataDir, uint32_t seed,
                  std::vector<std::filesystem::path> overlays = {});
+    // The same with every part of the set-up given (settings file, overrides).
+    explicit HeadlessGame(GameSetup setup);
     ~HeadlessGame();
 };
 

@@ -45,6 +45,14 @@ std::variant<Options, int> ParseOptions(int argc, char** argv) {
     cli.add_option("--autoplay", opt.autoplay,
                    "Let the bot play this many stages from --stage (default 1), starting each from the menu")
         ->check(CLI::PositiveNumber);
+    cli.add_flag("--balance", opt.balance.balance,
+                 "The bot plays every stage --runs times from a matching save; prints and writes a report");
+    cli.add_option("--runs", opt.balance.runs, "Runs of each stage and policy for --balance (default 10)");
+    cli.add_option("--stages", opt.balance.stages, "Stages for --balance: A-B or one stage (default 1-60)");
+    cli.add_option("--policy", opt.balance.policy,
+                   "The player --balance plays as: starter, saver or ads (default all)");
+    cli.add_option("--jobs", opt.balance.jobs, "Worker processes for --balance (default 6)");
+    cli.add_option("--balance-job", opt.balance.job)->group("");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/GameSetup.h"
+#include "app/balance/BalanceCommand.h"
 
 namespace reef::app {
 
@@ -34,6 +35,8 @@ struct Options {
     int stage = 0;
     // Stages the bot plays.
     int autoplay = 0;
+    // --balance: the report of every stage; it runs ahead of the modes, in processes of its own.
+    BalanceCommand balance;
 
     Mode mode() const;
     // The folders, settings and seed of the game these options describe.

@@ -4,6 +4,7 @@
 #include "app/GameSetup.h"
 #include "app/Modes.h"
 #include "app/Options.h"
+#include "app/balance/BalanceRunner.h"
 
 int main(int argc, char** argv) {
     using namespace reef::app;
@@ -12,6 +13,10 @@ int main(int argc, char** argv) {
         return *exitCode;
     }
     const Options& options = std::get<Options>(parsed);
+    if (options.balance.requested()) {
+        // Every run makes a game of its own, in worker processes: none is made here.
+        return RunBalance(options, argc, argv);
+    }
     Game game(options.Setup());
     if (std::optional<int> exitCode = PrepareRun(game, options)) {
         return *exitCode;

@@ -8,6 +8,24 @@
 
 namespace reef::autoplay {
 
+namespace {
+
+// Degrees of turning worth one frame of the target's angle in the choice of target.
+constexpr float kAngleDiscount = 25.0f;
+// A pressed finger rests this far (pixels) from the band's edge at the start of a drag.
+constexpr float kGripShare = 0.8f;
+
+const CreatureView* Find(const std::vector<CreatureView>& creatures, uint64_t key) {
+    for (const CreatureView& c : creatures) {
+        if (c.key == key) {
+            return &c;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 AutoplayBot::AutoplayBot(engine::HeadlessDriver& driver, BotTuning tuning)
     : driver_(driver), tuning_(tuning) {}
 
@@ -15,6 +33,7 @@ void AutoplayBot::Press(glm::vec2 at) {
     pointer_ = at;
     held_ = true;
     phase_ = Phase::Holding;
+    raisedAt_ = -1;
     ++stats_.presses;
     driver_.Press(at);
 }
@@ -27,6 +46,7 @@ void AutoplayBot::MoveTo(glm::vec2 at) {
 void AutoplayBot::Release() {
     held_ = false;
     phase_ = Phase::Free;
+    raisedAt_ = -1;
     driver_.Release(pointer_);
 }
 
@@ -53,31 +73,167 @@ bool AutoplayBot::InBand(glm::vec2 p, glm::vec2 screen) const {
            p.y <= screen.y - 60.0f;
 }
 
-std::optional<CreatureView> AutoplayBot::PickTarget(const IBattleView& view, const AimView& aim, double now) {
-    std::vector<CreatureView> creatures = view.Creatures();
-    std::optional<CreatureView> best;
-    float bestScore = std::numeric_limits<float>::max();
-    for (const CreatureView& c : creatures) {
-        auto skip = blacklist_.find(c.key);
-        if (skip != blacklist_.end() && skip->second > now) {
+bool AutoplayBot::Avoided(uint64_t creature, int part) const {
+    return avoided_.count({creature, part}) > 0;
+}
+
+float AutoplayBot::BestDamage(const CreatureView& c) const {
+    // The head is not always in reach: count it as one and a half body hits.
+    float best = 0.0f;
+    for (size_t i = 0; i < c.parts.size(); ++i) {
+        const PartView& part = c.parts[i];
+        if (part.damage <= 0 || Avoided(c.key, static_cast<int>(i))) {
             continue;
         }
-        if (c.key == target_) {
-            return c;  // stay with the creature being chased
-        }
-        glm::vec2 e = AimError(aim.ray, c.aimPoint);
-        // The pitch range is narrow, so pitch costs more than yaw.
-        float score = std::abs(e.x) + 2.0f * std::abs(e.y);
-        if (score < bestScore) {
-            bestScore = score;
-            best = c;
-        }
-    }
-    if (best) {
-        target_ = best->key;
-        targetSince_ = now;
+        best = std::max(best, part.head ? 0.75f * part.damage : part.damage);
     }
     return best;
+}
+
+void AutoplayBot::Drop(uint64_t creature, double now) {
+    blacklist_[creature] = now + tuning_.blacklistSeconds;
+    if (target_ == creature) {
+        target_ = 0;
+    }
+    ++stats_.dropped;
+}
+
+std::optional<CreatureView> AutoplayBot::PickTarget(const std::vector<CreatureView>& creatures,
+                                                    const AimView& aim, double now) {
+    for (auto it = blacklist_.begin(); it != blacklist_.end();) {
+        it = it->second <= now ? blacklist_.erase(it) : std::next(it);
+    }
+    auto usable = [&](const CreatureView& c) { return blacklist_.count(c.key) == 0 && BestDamage(c) > 0; };
+    // A charging creature ends the battle when it arrives: the nearest one first.
+    const CreatureView* charger = nullptr;
+    float chargerDistance = std::numeric_limits<float>::max();
+    for (const CreatureView& c : creatures) {
+        const float d = glm::distance(c.aimPoint, aim.ray.origin);
+        if (c.charging && usable(c) && d < chargerDistance) {
+            charger = &c;
+            chargerDistance = d;
+        }
+    }
+    const CreatureView* current = Find(creatures, target_);
+    if (current != nullptr && !usable(*current)) {
+        current = nullptr;
+    }
+    const CreatureView* chosen = charger != nullptr ? charger : current;
+    if (chosen == nullptr) {
+        // Otherwise the most score per bullet, discounted by how far the view has to turn.
+        float bestScore = -1.0f;
+        for (const CreatureView& c : creatures) {
+            if (!usable(c)) {
+                continue;
+            }
+            const float perShot = static_cast<float>(aim.damagePerShot) * BestDamage(c);
+            const float shots = std::max(1.0f, std::ceil(static_cast<float>(c.hp) / perShot));
+            const glm::vec2 e = AimError(aim.ray, c.aimPoint);
+            // The pitch range is narrow, so pitch costs more than yaw.
+            const float angle = std::abs(e.x) + 2.0f * std::abs(e.y);
+            const float score = static_cast<float>(c.value) / shots / (1.0f + angle / kAngleDiscount);
+            if (score > bestScore) {
+                bestScore = score;
+                chosen = &c;
+            }
+        }
+    }
+    if (chosen == nullptr) {
+        target_ = 0;
+        return std::nullopt;
+    }
+    if (chosen->key != target_) {
+        target_ = chosen->key;
+        targetSince_ = now;
+    }
+    return *chosen;
+}
+
+int AutoplayBot::ChoosePart(const IBattleView& view, const CreatureView& target, const AimView& aim) const {
+    auto inSight = [&](size_t i) {
+        const glm::vec3 to = target.parts[i].point - aim.ray.origin;
+        if (glm::length(to) < 1e-4f) {
+            return false;
+        }
+        RayProbe p = view.Probe({aim.ray.origin, glm::normalize(to)});
+        return p.creature == target.key && p.part == static_cast<int>(i);
+    };
+    int best = -1;
+    float bestDamage = 0.0f;
+    float bestTurn = std::numeric_limits<float>::max();
+    int fallback = -1;
+    for (size_t i = 0; i < target.parts.size(); ++i) {
+        const PartView& part = target.parts[i];
+        if (part.damage <= 0 || Avoided(target.key, static_cast<int>(i))) {
+            continue;
+        }
+        if (fallback < 0 || part.damage > target.parts[static_cast<size_t>(fallback)].damage) {
+            fallback = static_cast<int>(i);
+        }
+        if (!inSight(i)) {
+            continue;
+        }
+        const glm::vec2 e = AimError(aim.ray, part.point);
+        const float turn = std::abs(e.x) + std::abs(e.y);
+        if (part.damage > bestDamage || (part.damage == bestDamage && turn < bestTurn)) {
+            best = static_cast<int>(i);
+            bestDamage = part.damage;
+            bestTurn = turn;
+        }
+    }
+    return best >= 0 ? best : fallback;
+}
+
+void AutoplayBot::JudgeShot(const std::vector<CreatureView>& creatures, double now) {
+    if (!pending_ || --pending_->frames > 0) {
+        return;
+    }
+    const PendingShot shot = *pending_;
+    pending_.reset();
+    const CreatureView* c = Find(creatures, shot.creature);
+    if (c == nullptr || c->hp < shot.hpBefore) {
+        if (shot.creature == target_) {
+            targetSince_ = now;  // hurt: the give-up clock starts again
+        }
+        return;
+    }
+    ++stats_.hurtless;
+    if (shot.part >= 0 && ++hurtlessHits_[{shot.creature, shot.part}] >= tuning_.zeroDamageHits) {
+        avoided_.insert({shot.creature, shot.part});
+    }
+}
+
+bool AutoplayBot::LoadSpecial(const IBattleView& view, const CreatureView& target, const AimView& aim,
+                              const std::vector<CreatureView>& creatures) {
+    if (!tuning_.useSpecials || !aim.singleShot || aim.loaded != SpecialKind::None || aim.busy) {
+        return false;
+    }
+    SpecialKind want = SpecialKind::None;
+    int near = 0;
+    for (const CreatureView& c : creatures) {
+        if (c.key != target.key && glm::distance(c.aimPoint, target.aimPoint) <= tuning_.blastRadius) {
+            ++near;
+        }
+    }
+    const float perShot = static_cast<float>(aim.damagePerShot) * BestDamage(target);
+    const int shots = perShot > 0 ? static_cast<int>(std::ceil(static_cast<float>(target.hp) / perShot)) : 0;
+    if (shots >= tuning_.captureShots && view.SpecialStock(SpecialKind::Capture) > 0) {
+        want = SpecialKind::Capture;
+    } else if (near >= tuning_.blastNeighbours && view.SpecialStock(SpecialKind::Blast) > 0) {
+        want = SpecialKind::Blast;
+    }
+    if (want == SpecialKind::None) {
+        return false;
+    }
+    const std::string button = view.SpecialButton(want);
+    if (button.empty()) {
+        return false;
+    }
+    driver_.Click(button);
+    ++(want == SpecialKind::Capture ? stats_.captures : stats_.blasts);
+    // The gun reloads with the new kind before it can be raised.
+    waitFrames_ = 2;
+    return true;
 }
 
 void AutoplayBot::Think(const IBattleView& view, double dt, double now) {
@@ -86,6 +242,11 @@ void AutoplayBot::Think(const IBattleView& view, double dt, double now) {
         waitFrames_ = 2;
         return;
     }
+    if (view.InBulletTime()) {
+        return;  // a sniper bullet is flying; nothing to do until it lands
+    }
+    const std::vector<CreatureView> creatures = view.Creatures();
+    JudgeShot(creatures, now);
     if (waitFrames_ > 0) {
         --waitFrames_;
         return;
@@ -98,10 +259,7 @@ void AutoplayBot::Think(const IBattleView& view, double dt, double now) {
         }
         return;
     }
-    if (view.InBulletTime()) {
-        return;  // a sniper bullet is flying; nothing to do until it lands
-    }
-    std::optional<CreatureView> target = PickTarget(view, *aim, now);
+    std::optional<CreatureView> target = PickTarget(creatures, *aim, now);
     if (!target) {
         if (held_) {
             StartAbort();
@@ -109,36 +267,63 @@ void AutoplayBot::Think(const IBattleView& view, double dt, double now) {
         return;
     }
     if (now - targetSince_ > tuning_.giveUpSeconds) {
-        // Out of reach (beyond the turning limits, behind a rock): try another one.
-        blacklist_[target_] = now + tuning_.blacklistSeconds;
-        target_ = 0;
+        // Out of reach (beyond the turning limits, behind a rock) or not hurt by the shots: try another one.
+        Drop(target_, now);
         if (held_) {
             StartAbort();
         }
         return;
     }
+    if (pending_) {
+        return;  // the last shot is judged before the next one is planned
+    }
+    const int partIndex = ChoosePart(view, *target, *aim);
+    if (partIndex < 0) {
+        Drop(target->key, now);
+        return;
+    }
+    const PartView& part = target->parts[static_cast<size_t>(partIndex)];
     const TurnModel turn = view.Turn();
-    const glm::vec2 error = AimError(aim->ray, target->aimPoint);
-    const bool onTarget = view.HitsCreature(aim->ray);
+    const glm::vec2 error = AimError(aim->ray, part.point);
 
     if (!held_) {
+        if (LoadSpecial(view, *target, *aim, creatures)) {
+            return;
+        }
+        if (aim->busy) {
+            return;
+        }
         // Grip where the coming drag has room: opposite the way the view must turn.
         const float half = tuning_.bandHalfWidth * screen.x;
         const float perDegree = 1.0f / std::max(1e-3f, turn.degreesPerPixel);
-        float x = screen.x * 0.5f - std::clamp(error.x * perDegree, -half * 0.8f, half * 0.8f);
+        float x = screen.x * 0.5f - std::clamp(error.x * perDegree, -half * kGripShare, half * kGripShare);
         float midY = (tuning_.minY + screen.y - 60.0f) * 0.5f;
         float spanY = (screen.y - 60.0f - tuning_.minY) * 0.5f;
-        float y = midY - std::clamp(error.y * perDegree, -spanY * 0.8f, spanY * 0.8f);
+        float y = midY - std::clamp(error.y * perDegree, -spanY * kGripShare, spanY * kGripShare);
         Press({x, y});
         return;
     }
 
-    if (onTarget && aim->aimFinished) {
-        Release();  // fires: the finger is above the no-fire strip
-        ++stats_.shots;
-        target_ = 0;  // choose again: the creature may have died
-        waitFrames_ = tuning_.framesAfterShot;
-        return;
+    if (aim->aimFinished && raisedAt_ < 0) {
+        raisedAt_ = now;
+    }
+    if (aim->aimFinished) {
+        const RayProbe probe = view.Probe(aim->ray);
+        const bool hurts = probe.creature != 0 && probe.damage > 0 && !Avoided(probe.creature, probe.part);
+        const bool onTarget = hurts && probe.creature == target->key;
+        const bool headNow = onTarget && probe.damage > 1.0f;
+        // The head when it was chosen and is near; a body shot once waiting for it has taken too long.
+        const bool fire = headNow || (onTarget && (!part.head || now - raisedAt_ > tuning_.headPatience));
+        if (fire) {
+            pending_ = PendingShot{target->key, probe.part, target->hp, tuning_.judgeFrames};
+            Release();  // fires: the finger is above the no-fire strip
+            ++stats_.shots;
+            if (headNow) {
+                ++stats_.headShots;
+            }
+            waitFrames_ = tuning_.framesAfterShot;
+            return;
+        }
     }
 
     glm::vec2 drag = PlanDrag(error, turn, dt, tuning_.gain, tuning_.maxPixelsPerFrame);

@@ -57,7 +57,9 @@ StageReport AutoplayRunner::PlayStage(int stage, double timeLimitSeconds) {
     engine::log::Info("autoplay: stage {} started from the menu in scene \"{}\" with gun {}", stage,
                       world_.scenes().activeSceneName(), report.weaponId);
     GameBattleView view(world_);
-    AutoplayBot bot(driver_);
+    BotTuning tuning;
+    tuning.useSpecials = style_.specials;
+    AutoplayBot bot(driver_, tuning);
     StageJudge judge(timeLimitSeconds);
     judge.SetGameDecides(world_.FindObjectOfType<BattlePanel>() != nullptr);
     const double dt = driver_.step();
@@ -75,6 +77,14 @@ StageReport AutoplayRunner::PlayStage(int stage, double timeLimitSeconds) {
                               gm->gameState == GameState::Menu)) {
             endedAs = gm->gameState;
             result = endedAs == GameState::Success ? StageResult::Win : StageResult::Lose;
+            if (endedAs == GameState::Fail && judge.elapsed() < timeLimitSeconds &&
+                menu.Revive(style_.freeRevive, style_.adRevive)) {
+                ++report.revives;
+                engine::log::Info("autoplay: stage {} revived ({} so far)", stage, report.revives);
+                endedAs = GameState::Battle;
+                result = StageResult::Running;
+                continue;
+            }
             break;
         }
         result = judge.Judge(Observe(world_), dt);
@@ -94,6 +104,7 @@ StageReport AutoplayRunner::PlayStage(int stage, double timeLimitSeconds) {
     report.won = result == StageResult::Win;
     report.end = judge.end();
     report.bot = bot.stats();
+    report.seconds = judge.elapsed();
     if (GameManager* gm = world_.FindObjectOfType<GameManager>(true)) {
         // The stars the battle screen lit.
         report.stars = gm->nowStar;
@@ -103,12 +114,16 @@ StageReport AutoplayRunner::PlayStage(int stage, double timeLimitSeconds) {
         }
     }
     engine::log::Info(
-        "autoplay: stage {} ended ({}) after {} frames: {} presses, {} shots, {} early lifts, {} aborts",
+        "autoplay: stage {} ended ({}) after {} frames: {} presses, {} shots ({} at the head, {} hurt "
+        "nothing), "
+        "{} early lifts, {} aborts, {} targets dropped, {} capture and {} blast bullets, {} revives",
         stage,
         endedAs != GameState::Battle ? std::string("by the game: ") + GameStateName(endedAs)
                                      : std::string(StageEndName(report.end)),
-        report.frames, report.bot.presses, report.bot.shots, report.bot.earlyReleases, report.bot.aborts);
-    report.answer = menu.ReturnToMenu(stage, report.won, report.stars);
+        report.frames, report.bot.presses, report.bot.shots, report.bot.headShots, report.bot.hurtless,
+        report.bot.earlyReleases, report.bot.aborts, report.bot.dropped, report.bot.captures,
+        report.bot.blasts, report.revives);
+    report.answer = menu.ReturnToMenu(stage, report.won, report.stars, style_.tripleReward);
     engine::log::Info("autoplay: stage {} answered: {}", stage, ResultsAnswerName(report.answer));
     if (report.answer == ResultsAnswer::Collected) {
         // The line tells what the results panel rated, which may differ from the battle's marks.

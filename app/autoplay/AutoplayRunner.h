@@ -15,6 +15,14 @@
 
 namespace reef::autoplay {
 
+// How the bot answers the end of a battle, and whether it spends special bullets.
+struct PlayStyle {
+    bool freeRevive = false;    // takes the failure panel's free revive when it is offered
+    bool adRevive = false;      // watches the ad that revives when the free one is gone
+    bool tripleReward = false;  // watches the ad that triples a win's reward
+    bool specials = true;       // loads special bullets where they save bullets
+};
+
 struct StageReport {
     int stage = 0;
     int stars = 0;
@@ -29,6 +37,9 @@ struct StageReport {
     // The gun the battle started with (0: none).
     int weaponId = 0;
     uint64_t frames = 0;
+    // Unscaled seconds the battle lasted, bullet time included.
+    double seconds = 0;
+    int revives = 0;
     BotStats bot;
 };
 
@@ -39,8 +50,9 @@ public:
     // Three minutes of play, in unscaled seconds.
     static constexpr double kDefaultTimeLimit = 180.0;
 
-    AutoplayRunner(engine::World& world, engine::HeadlessDriver& driver, std::string menuScene = "Menu")
-        : world_(world), driver_(driver), menuScene_(std::move(menuScene)) {}
+    AutoplayRunner(engine::World& world, engine::HeadlessDriver& driver, std::string menuScene = "Menu",
+                   PlayStyle style = {})
+        : world_(world), driver_(driver), menuScene_(std::move(menuScene)), style_(style) {}
 
     // Starts `stage` from the menu, plays it to its end and goes back to the
     // menu; a stage that cannot start is a loss (logged).
@@ -53,6 +65,7 @@ private:
     engine::World& world_;
     engine::HeadlessDriver& driver_;
     std::string menuScene_;
+    PlayStyle style_;
 };
 
 }  // namespace reef::autoplay

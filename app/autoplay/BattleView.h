@@ -1,11 +1,12 @@
 #pragma once
 // What the autoplay bot may read of a running battle to decide where to drag
 // and when to lift the finger. The bot never changes the game through it: it
-// acts only through scripted pointer input. One implementation reads the real
-// game's objects; tests give a small synthetic one.
+// acts only through scripted pointer input and widget clicks. One
+// implementation reads the real game's objects; tests give a small synthetic one.
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -22,6 +23,9 @@ struct TurnModel {
     glm::vec2 speed{0.0f};         // current x (yaw) and y (pitch) finger speeds
 };
 
+// The special bullet kinds a battle may offer, in the order of the battle screen's buttons.
+enum class SpecialKind { None, Capture, Blast };
+
 struct AimView {
     // The ray the weapon casts on the next frame, as things stand now.
     engine::Ray ray;
@@ -31,13 +35,43 @@ struct AimView {
     bool aimFinished = false;
     // A reload or shot animation runs: the weapon cannot aim yet.
     bool busy = false;
+    // Damage one release deals to a body part when every pellet or burst shot lands.
+    int damagePerShot = 1;
+    // One bullet per release (pistols, sniper rifles): only these carry a special kind.
+    bool singleShot = true;
+    // The special kind loaded for the next shot.
+    SpecialKind loaded = SpecialKind::None;
+};
+
+// One collider of a creature a shot can strike.
+struct PartView {
+    glm::vec3 point{0.0f};  // its centre
+    float radius = 0.1f;    // about how large it is, units
+    // Damage of a hit there per point of the shot's power: 2 on the head, 1 on
+    // the body, 0 on a shell that takes none.
+    float damage = 1.0f;
+    bool head = false;
 };
 
 struct CreatureView {
     // Stable for the creature's life (its object id); used to stick to a target.
     uint64_t key = 0;
-    // The point to aim at: the centre of its body collider.
+    // The centre of its body, where it is when no part can be aimed at.
     glm::vec3 aimPoint{0.0f};
+    std::vector<PartView> parts;
+    int hp = 1;
+    int maxHp = 1;
+    // What a kill adds to the score.
+    int value = 1;
+    // Swimming at the player: it ends the battle when it arrives.
+    bool charging = false;
+};
+
+// What the first collider along a ray belongs to.
+struct RayProbe {
+    uint64_t creature = 0;  // 0: scenery or nothing
+    int part = -1;          // index into that creature's parts
+    float damage = 0.0f;
 };
 
 class IBattleView {
@@ -52,10 +86,14 @@ public:
     virtual TurnModel Turn() const = 0;
     // Living creatures that can be shot.
     virtual std::vector<CreatureView> Creatures() const = 0;
-    // The ray's first hit is something a bullet counts as a creature hit.
-    virtual bool HitsCreature(const engine::Ray& ray) const = 0;
+    // The creature part the ray strikes first, as a bullet would judge it.
+    virtual RayProbe Probe(const engine::Ray& ray) const = 0;
     // Pixels of the screen the pointer moves on (y from the bottom).
     virtual glm::vec2 ScreenSize() const = 0;
+    // Special bullets of a kind left for this battle, and the path of the
+    // button that loads one (empty when the screen does not offer it now).
+    virtual int SpecialStock(SpecialKind /*kind*/) const { return 0; }
+    virtual std::string SpecialButton(SpecialKind /*kind*/) const { return {}; }
 };
 
 }  // namespace reef::autoplay

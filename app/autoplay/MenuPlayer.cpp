@@ -290,6 +290,40 @@ MenuRefusal MenuPlayer::PressPlay(int stage) {
     return MenuRefusal::None;
 }
 
+engine::GameObject* MenuPlayer::TopPanelNamed(const char* name) const {
+    UIBase* top = UIManager::Instance()->Top();
+    return top != nullptr && top->gameObject()->name() == name ? top->gameObject() : nullptr;
+}
+
+bool MenuPlayer::Revive(bool free, bool ad) {
+    if (!free && !ad) {
+        return false;
+    }
+    RunUntil([this] { return TopPanelNamed(kFailPanel) != nullptr; }, kResultsGrace);
+    engine::GameObject* panel = TopPanelNamed(kFailPanel);
+    if (panel == nullptr) {
+        return false;
+    }
+    engine::GameObject* button = free ? FindUnder(panel, kFreeReviveButton) : nullptr;
+    const bool byAd = button == nullptr;
+    if (byAd) {
+        button = ad ? FindUnder(panel, kAdReviveButton) : nullptr;
+    }
+    if (button == nullptr) {
+        return false;
+    }
+    Click(button->path());
+    auto battling = [this] {
+        GameManager* gm = world_.FindObjectOfType<GameManager>();
+        return gm != nullptr && gm->gameState == GameState::Battle && TopPanelNamed(kFailPanel) == nullptr;
+    };
+    if (!RunUntil(battling, byAd ? kAdWait : kResultsGrace)) {
+        engine::log::Warning("autoplay: the {} revive did not bring the battle back", byAd ? "ad" : "free");
+        return false;
+    }
+    return true;
+}
+
 std::optional<int> MenuPlayer::RatedStars(int stage) {
     const auto& saved = SaveData2::Instance().List_LevelStarCount();
     if (auto it = saved.find(stage); it != saved.end()) {
@@ -298,11 +332,8 @@ std::optional<int> MenuPlayer::RatedStars(int stage) {
     return std::nullopt;
 }
 
-ResultsAnswer MenuPlayer::ReturnToMenu(int stage, bool won, int standInStars) {
-    auto panelNamed = [this](const char* name) -> engine::GameObject* {
-        UIBase* top = UIManager::Instance()->Top();
-        return top != nullptr && top->gameObject()->name() == name ? top->gameObject() : nullptr;
-    };
+ResultsAnswer MenuPlayer::ReturnToMenu(int stage, bool won, int standInStars, bool triple) {
+    auto panelNamed = [this](const char* name) { return TopPanelNamed(name); };
     auto heading = [this] {
         StagePanel* p = Panel();
         return p != nullptr && p->switching();
@@ -314,8 +345,17 @@ ResultsAnswer MenuPlayer::ReturnToMenu(int stage, bool won, int standInStars) {
         // The collect button shows once the stars have landed.
         engine::Ref<engine::GameObject> panel(success);
         RunUntil([&] { return !panel.alive() || FindUnder(panel.get(), kCollectButton) != nullptr; });
-        if (engine::GameObject* collect = panel.alive() ? FindUnder(panel.get(), kCollectButton) : nullptr) {
-            Click(collect->path());
+        engine::GameObject* tripleButton = panel.alive() ? FindUnder(panel.get(), kTripleButton) : nullptr;
+        if (triple && tripleButton != nullptr) {
+            // The ad's reward closes the panel; without an ad the collect button still works.
+            Click(tripleButton->path());
+            RunUntil([&] { return panelNamed(kSuccessPanel) == nullptr; }, kAdWait);
+        }
+        if (panelNamed(kSuccessPanel) != nullptr) {
+            if (engine::GameObject* collect =
+                    panel.alive() ? FindUnder(panel.get(), kCollectButton) : nullptr) {
+                Click(collect->path());
+            }
         }
         if (panelNamed(kSuccessPanel) != nullptr) {
             engine::log::Error("autoplay: stage {}: the results panel stayed up after {} was clicked", stage,

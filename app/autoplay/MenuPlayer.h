@@ -46,6 +46,9 @@ public:
     static constexpr const char* kPlayButton = "btn_Play";
     static constexpr const char* kCollectButton = "btn_Get";
     static constexpr const char* kGiveUpButton = "btn_No";
+    static constexpr const char* kTripleButton = "btn_Double";
+    static constexpr const char* kFreeReviveButton = "btn_Free";
+    static constexpr const char* kAdReviveButton = "btn_Yes";
     static constexpr const char* kSuccessPanel = "SuccessPanel(Clone)";
     static constexpr const char* kFailPanel = "FailPanel(Clone)";
     static constexpr const char* kStaminaPanel = "GetStrengthPanel(Clone)";
@@ -54,6 +57,8 @@ public:
     static constexpr double kWaitLimit = 20.0;
     // Unscaled seconds a results panel gets to appear after the battle ends.
     static constexpr double kResultsGrace = 5.0;
+    // Unscaled seconds a rewarded ad may take, loading included, before it counts as not shown.
+    static constexpr double kAdWait = 30.0;
 
     MenuPlayer(engine::World& world, engine::HeadlessDriver& driver) : world_(world), driver_(driver) {}
 
@@ -68,7 +73,12 @@ public:
     // results panels exist, records the stage as won with `standInStars` stars
     // (or not, when lost) as the results panel would and leaves through the game's
     // own way back, GameManager::FailBackToMain. Then waits for the menu to rest.
-    ResultsAnswer ReturnToMenu(int stage, bool won, int standInStars);
+    // With `triple`, a win is collected through the ad that triples the reward
+    // (the collect button when no ad comes).
+    ResultsAnswer ReturnToMenu(int stage, bool won, int standInStars, bool triple = false);
+    // On the failure panel: the free revive when `free` and the panel offers it,
+    // else the ad's revive when `ad`. True once the battle runs again.
+    bool Revive(bool free, bool ad);
 
     // The stars the results panel rated `stage` with (the save's count), if any.
     static std::optional<int> RatedStars(int stage);
@@ -86,6 +96,8 @@ private:
     bool DragListTo(int stage);
     // The active object named `name` under `root` (breadth first), or null.
     static engine::GameObject* FindUnder(engine::GameObject* root, const std::string& name);
+    // The top pop-up when its object is named `name`, or null.
+    engine::GameObject* TopPanelNamed(const char* name) const;
 
     engine::World& world_;
     engine::HeadlessDriver& driver_;

@@ -22,6 +22,14 @@ void HeadlessDriver::Queue(PointerAction action, glm::vec2 position) {
     Schedule({world_.time().frameCount + 1, action, position, {}, {}});
 }
 
+void HeadlessDriver::Click(const std::string& target) {
+    ScriptedInput click;
+    click.frame = world_.time().frameCount + 1;
+    click.action = PointerAction::Click;
+    click.target = target;
+    Schedule(std::move(click));
+}
+
 void HeadlessDriver::Schedule(ScriptedInput input) {
     // Stable: inputs for the same frame apply in the order given.
     auto at = std::upper_bound(pending_.begin(), pending_.end(), input.frame,

@@ -28,6 +28,8 @@ public:
     void Press(glm::vec2 position) { Queue(PointerAction::Press, position); }
     void Move(glm::vec2 position) { Queue(PointerAction::Move, position); }
     void Release(glm::vec2 position) { Queue(PointerAction::Release, position); }
+    // A click on a widget by name or path, queued for the next frame.
+    void Click(const std::string& target);
     void Schedule(ScriptedInput input);
     // False (logged with the entry at fault) when the script cannot be used; nothing is queued then.
     bool LoadScript(const std::filesystem::path& file);

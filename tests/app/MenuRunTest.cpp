@@ -24,6 +24,7 @@
 #include "src/save/SaveData.h"
 #include "src/save/SaveManager.h"
 #include "src/ui/StagePanel.h"
+#include "tests/app/RunCommand.h"
 
 namespace reef::autoplay {
 using namespace reef::app;
@@ -196,15 +197,9 @@ TEST(AutoplayCommand, ThreeStagesPrintThreeLinesAndTheSaveKeepsTheirStars) {
     const int moneyBefore = 1000;
     const std::string command = std::string(REEF_EXECUTABLE) + " --headless --autoplay 3 --data-dir '" +
                                 data.string() + "' 2>/dev/null";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string out;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
-        out += buffer;
-    }
-    const int status = ::pclose(pipe);
-    EXPECT_EQ(status, 0) << out;
+    const test::CommandRun run = test::RunCommand(command);
+    const std::string& out = run.out;
+    EXPECT_EQ(run.status, 0) << out;
 
     const std::regex line(R"(stage=(\d+) stars=(\d) score=(\d+) goal=(\d+) bullets=(\d+) result=(win|lose))");
     std::istringstream lines(out);
