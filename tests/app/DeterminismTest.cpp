@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "app/HeadlessGame.h"
+#include "tests/support/ShippedScenes.h"
+#include "tests/support/TempDir.h"
 
 namespace reef::autoplay {
 using namespace reef::app;
@@ -16,27 +18,19 @@ namespace fs = std::filesystem;
 
 constexpr uint64_t kFrames = 600;  // twelve seconds of play
 
-bool HaveStageScenes() {
-    return fs::exists(fs::path(REEF_ASSETS_DIR) / "Scenes" / "场景1.json");
-}
-
 StageDigest RunStageOne(uint32_t seed, DigestInput input, int run) {
-    fs::path data = fs::temp_directory_path() /
-                    ("reef_determinism_" + std::to_string(::getpid()) + "_" + std::to_string(run));
-    fs::remove_all(data);
+    const fs::path data = test::TestTempDir("determinism") / std::to_string(run);
     StageDigest d;
     {
         HeadlessGame game(REEF_ASSETS_DIR, REEF_GENERATED_ASSETS_DIR, data, seed);
         d = RunStageForDigest(game, 1, kFrames, input);
     }
-    fs::remove_all(data);
+    test::RemoveTestTempDir(data.parent_path());
     return d;
 }
 
 TEST(Determinism, StageOneEndsInTheSameStateTwiceInOneProcess) {
-    if (!HaveStageScenes()) {
-        GTEST_SKIP() << "the stage scenes are not in assets/Scenes yet";
-    }
+    ASSERT_TRUE(test::ShippedScenesPresent({"场景1"}));
     struct Case {
         const char* what;
         DigestInput input;
@@ -55,9 +49,7 @@ TEST(Determinism, StageOneEndsInTheSameStateTwiceInOneProcess) {
 }
 
 TEST(Determinism, TheDigestTellsSeedsApart) {
-    if (!HaveStageScenes()) {
-        GTEST_SKIP() << "the stage scenes are not in assets/Scenes yet";
-    }
+    ASSERT_TRUE(test::ShippedScenesPresent({"场景1"}));
     EXPECT_NE(RunStageOne(1, DigestInput::Script, 10).positionsHash,
               RunStageOne(2, DigestInput::Script, 11).positionsHash);
 }

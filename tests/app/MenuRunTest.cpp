@@ -25,6 +25,8 @@
 #include "src/save/SaveManager.h"
 #include "src/ui/StagePanel.h"
 #include "tests/app/RunCommand.h"
+#include "tests/support/ShippedScenes.h"
+#include "tests/support/TempDir.h"
 
 namespace reef::autoplay {
 using namespace reef::app;
@@ -34,17 +36,6 @@ namespace fs = std::filesystem;
 
 // Game seconds a battle may last here: enough to see it run, short enough for the test build.
 constexpr double kBattleSeconds = 20.0;
-
-bool HaveMenu() {
-    return fs::exists(fs::path(REEF_ASSETS_DIR) / "Scenes" / "Menu.json") &&
-           fs::exists(fs::path(REEF_ASSETS_DIR) / "Scenes" / "场景1.json");
-}
-
-fs::path TempDir(const std::string& what) {
-    fs::path dir = fs::temp_directory_path() / ("reef_menurun_" + what + "_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    return dir;
-}
 
 // A save that owns guns 1 and 2, selects `gun`, has completed `completed` stages and holds `stamina`.
 void PrepareSave(SaveData& save, int gun, int completed, int stamina) {
@@ -67,17 +58,14 @@ void WriteSave(HeadlessGame& game, int gun, int completed, int stamina) {
 class MenuRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!HaveMenu()) {
-            GTEST_SKIP() << "the menu and stage scenes are not in assets/Scenes yet";
-        }
-        data = TempDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        ASSERT_TRUE(test::ShippedScenesPresent({"Menu", "场景1"}));
+        data = test::TestTempDir("menurun");
         game = std::make_unique<HeadlessGame>(REEF_ASSETS_DIR, REEF_GENERATED_ASSETS_DIR, data, 20261222,
                                               std::vector<fs::path>{fs::path(REEF_TEST_FIXTURES) / "app"});
     }
     void TearDown() override {
         game.reset();
-        std::error_code ec;
-        fs::remove_all(data, ec);
+        test::RemoveTestTempDir(data);
     }
 
     fs::path data;
@@ -185,10 +173,8 @@ TEST_F(MenuRunTest, AFocusChangeWritesTheSaveThroughTheEngine) {
 
 // The executable, as a player of the command line runs it.
 TEST(AutoplayCommand, ThreeStagesPrintThreeLinesAndTheSaveKeepsTheirStars) {
-    if (!HaveMenu()) {
-        GTEST_SKIP() << "the menu and stage scenes are not in assets/Scenes yet";
-    }
-    const fs::path data = TempDir("command");
+    ASSERT_TRUE(test::ShippedScenesPresent({"Menu", "场景1"}));
+    const fs::path data = test::TestTempDir("menurun");
     {
         // A save that owns the first gun, written where the run will read it.
         HeadlessGame game(REEF_ASSETS_DIR, REEF_GENERATED_ASSETS_DIR, data, 7);
@@ -245,7 +231,7 @@ TEST(AutoplayCommand, ThreeStagesPrintThreeLinesAndTheSaveKeepsTheirStars) {
     // Each win is collected on the results panel, which pays the stage's score once (the
     // panel opening loads the next stage's scene and a fresh game manager with a score of 0).
     EXPECT_EQ(saved["Money"].get<int>(), moneyBefore + earned) << out;
-    fs::remove_all(data);
+    test::RemoveTestTempDir(data);
 }
 
 }  // namespace

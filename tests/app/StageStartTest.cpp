@@ -26,6 +26,8 @@
 #include "src/ui/StagePanel.h"
 #include "src/ui/UIController.h"
 #include "src/ui/UIManager.h"
+#include "tests/support/ShippedScenes.h"
+#include "tests/support/TempDir.h"
 
 namespace reef::autoplay {
 using namespace reef::app;
@@ -33,24 +35,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool HaveStageScenes() {
-    return fs::exists(fs::path(REEF_ASSETS_DIR) / "Scenes" / "场景1.json");
-}
-
 class StageStartTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!HaveStageScenes()) {
-            GTEST_SKIP() << "the stage scenes are not in assets/Scenes yet";
-        }
-        data = fs::temp_directory_path() / ("reef_stagestart_" + std::to_string(::getpid()));
-        fs::remove_all(data);
+        ASSERT_TRUE(test::ShippedScenesPresent({"Menu", "场景1"}));
+        data = test::TestTempDir("stagestart");
         game = std::make_unique<HeadlessGame>(REEF_ASSETS_DIR, REEF_GENERATED_ASSETS_DIR, data, 20261222);
     }
     void TearDown() override {
         game.reset();
-        std::error_code ec;
-        fs::remove_all(data, ec);
+        test::RemoveTestTempDir(data);
     }
     std::string TopName() {
         UIBase* top = UIManager::Instance()->Top();

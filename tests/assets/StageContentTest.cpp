@@ -366,7 +366,10 @@ TEST_P(StageScene, LoadsCleanlyAndHoldsWhatTheStageNeeds) {
     EXPECT_EQ(capture.Count(engine::LogLevel::Error), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, StageScene, testing::Values(1, 2, 3));
+INSTANTIATE_TEST_SUITE_P(Scenes, StageScene, testing::Values(1, 2, 3),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return "stage" + std::to_string(info.param);
+                         });
 
 }  // namespace
 }  // namespace reef::test

@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/World.h"
-#include "tests/src/creatures/FakeCreature.h"
+#include "tests/support/CaseNames.h"
+#include "tests/support/FakeCreatures.h"
 
 namespace reef::test {
 namespace {
@@ -74,7 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
         AlarmCase{"exactly at the influence length is reached", Offers::Both, 0, AnimalState::wander, 10, 1,
                   0},
         AlarmCase{"beyond the influence length is not", Offers::Both, 0, AnimalState::wander, 10.01f, 0, 0},
-        AlarmCase{"no alarm interface at all", Offers::Neither, 0, AnimalState::wander, 3, 0, 0}));
+        AlarmCase{"no alarm interface at all", Offers::Neither, 0, AnimalState::wander, 3, 0, 0}),
+    CaseNamer());
 
 TEST(CreatureAlarm, ToleratesEmptyEntriesAndNoStruckCreature) {
     engine::World world;

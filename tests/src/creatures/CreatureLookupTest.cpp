@@ -4,7 +4,7 @@
 
 #include "engine/core/World.h"
 #include "engine/physics/SphereCollider.h"
-#include "tests/src/creatures/FakeCreature.h"
+#include "tests/support/FakeCreatures.h"
 
 namespace reef::test {
 namespace {

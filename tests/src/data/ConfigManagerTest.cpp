@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/io/Environment.h"
+#include "tests/support/CaseNames.h"
 
 namespace reef {
 namespace {
@@ -102,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadConfigCase{"section_incomplete", "max-incomplete.json",
                       "\"libs.max.interstitial_ad_unit_id\" is missing"},
         BadConfigCase{"outside_the_folder", "../config/good.json", "not a file inside"}),
-    [](const testing::TestParamInfo<BadConfigCase>& info) { return std::string(info.param.name); });
+    test::CaseNamer());
 
 // getInstance reads the current world's streaming-assets folder; newcon reads it again.
 TEST(ConfigManager, NewconPicksUpAChangedFile) {

@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/io/Environment.h"
 #include "engine/io/Resources.h"
+#include "tests/support/CaseNames.h"
 
 namespace reef {
 namespace {
@@ -80,11 +81,12 @@ TEST_P(CellsThatDoNotConvert, AreLoggedAndLeaveTheDefault) {
     EXPECT_EQ(stages[1].Count, 3);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cells, CellsThatDoNotConvert,
-    testing::Values(CellCase{"fraction_for_int", "1.5", "int"}, CellCase{"empty_int", "", "int"},
-                    CellCase{"word_for_int", "many", "int"}, CellCase{"word_for_float", "far", "float"}),
-    [](const testing::TestParamInfo<CellCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cells, CellsThatDoNotConvert,
+                         testing::Values(CellCase{"fraction_for_int", "1.5", "int"},
+                                         CellCase{"empty_int", "", "int"},
+                                         CellCase{"word_for_int", "many", "int"},
+                                         CellCase{"word_for_float", "far", "float"}),
+                         test::CaseNamer());
 
 struct FileErrorCase {
     const char* name;
@@ -126,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FileErrorCase{
                         "header_names_a_column_twice", "Id,Name,Id\n1,a,1\n", {"column \"Id\" twice"}},
                     FileErrorCase{"no_header", "\n\n", {"no header line"}}),
-    [](const testing::TestParamInfo<FileErrorCase>& info) { return std::string(info.param.name); });
+    test::CaseNamer());
 
 TEST(DataManagerBinding, ByteOrderMarkDoesNotHideTheFirstColumn) {
     std::vector<TrophyData> trophies;

@@ -43,19 +43,25 @@ TEST_P(LanguageToColumn, PicksTheColumn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, LanguageToColumn,
-                         testing::Values(LanguageCase{6, "zh"},     // Chinese
-                                         LanguageCase{40, "zh"},    // Chinese (Simplified)
-                                         LanguageCase{41, "en"},    // Chinese (Traditional) has no column
-                                         LanguageCase{10, "en"},    // English
-                                         LanguageCase{14, "en"},    // French
-                                         LanguageCase{1, "ar"},     // Arabic
-                                         LanguageCase{15, "de"},    // German
-                                         LanguageCase{22, "ja"},    // Japanese
-                                         LanguageCase{23, "ko"},    // Korean
-                                         LanguageCase{28, "pt"},    // Portuguese
-                                         LanguageCase{30, "ru"},    // Russian
-                                         LanguageCase{42, "en"},    // unknown
-                                         LanguageCase{-3, "en"}));  // not a language at all
+                         testing::Values(LanguageCase{6, "zh"},    // Chinese
+                                         LanguageCase{40, "zh"},   // Chinese (Simplified)
+                                         LanguageCase{41, "en"},   // Chinese (Traditional) has no column
+                                         LanguageCase{10, "en"},   // English
+                                         LanguageCase{14, "en"},   // French
+                                         LanguageCase{1, "ar"},    // Arabic
+                                         LanguageCase{15, "de"},   // German
+                                         LanguageCase{22, "ja"},   // Japanese
+                                         LanguageCase{23, "ko"},   // Korean
+                                         LanguageCase{28, "pt"},   // Portuguese
+                                         LanguageCase{30, "ru"},   // Russian
+                                         LanguageCase{42, "en"},   // unknown
+                                         LanguageCase{-3, "en"}),  // not a language at all
+                         [](const testing::TestParamInfo<LanguageCase>& info) {
+                             const int language = info.param.language;
+                             return (language < 0 ? "minus" + std::to_string(-language)
+                                                  : std::to_string(language)) +
+                                    "_to_" + info.param.column;
+                         });
 
 TEST(LocalText, AnIdWithoutARowShowsItselfAndIsLoggedOnce) {
     std::vector<LanguageData> table{EveryColumn("1001")};

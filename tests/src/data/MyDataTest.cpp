@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "tests/support/CaseNames.h"
 
 namespace reef {
 namespace {
@@ -245,7 +246,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(CapCase{"below_caps", {.count = 10, .atkRatio = 50, .dir = "60"}, 11, 53, 65.0f},
                     CapCase{"reaching_caps", {.count = 14, .atkRatio = 97, .dir = "75"}, 15, 100, 80.0f},
                     CapCase{"clipped_at_caps", {.count = 15, .atkRatio = 99, .dir = "78"}, 15, 100, 80.0f}),
-    [](const testing::TestParamInfo<CapCase>& info) { return std::string(info.param.name); });
+    test::CaseNamer());
 
 TEST_F(MyDataTest, StageRowsStayPutWhileMoreAreGenerated) {
     ASSERT_TRUE(Load().ok());
@@ -341,7 +342,7 @@ INSTANTIATE_TEST_SUITE_P(
                      std::string(kEnemyHeader) + "\n" + EnemyRow(0, 1, "yes") + "\n",
                      {"column 8 \"bird\"", "\"yes\""}},
         BadTableCase{"table_missing", "Datas/WeaponData", "", {"Datas/WeaponData", "could not be read"}}),
-    [](const testing::TestParamInfo<BadTableCase>& info) { return std::string(info.param.name); });
+    test::CaseNamer());
 
 }  // namespace
 }  // namespace reef

@@ -1,4 +1,5 @@
 #include "src/data/ReadCSV.h"
+#include "tests/support/CaseNames.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,7 @@ INSTANTIATE_TEST_SUITE_P(
         CsvCase{"multibyte_text_kept", "1,小丑鱼\\鱼,说明。", {{"1", "小丑鱼\\鱼", "说明。"}}},
         CsvCase{"byte_order_mark_dropped", "\xEF\xBB\xBFId,Name\n1,x", {{"Id", "Name"}, {"1", "x"}}},
         CsvCase{"nothing", "", {}}),
-    [](const testing::TestParamInfo<CsvCase>& info) { return std::string(info.param.name); });
+    test::CaseNamer());
 
 TEST(ReadCSV, StartRowPastTheEndGivesNothing) {
     EXPECT_TRUE(ReadCSV::Read("a\nb\nc", 4, 0, -1, -1, true).empty());

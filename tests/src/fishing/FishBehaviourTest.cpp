@@ -5,6 +5,7 @@
 #include "src/creatures/ShootingBase_getparent.h"
 #include "src/save/SaveData.h"
 #include "tests/src/fishing/FishFixture.h"
+#include "tests/support/CaseNames.h"
 
 namespace reef::test {
 namespace {
@@ -119,7 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
                 fish_state::moveToPlayer},
         HitCase{"equal thresholds: a head hit neither charges nor flees", 50, 50, 70, false,
                 fish_state::swim},
-        HitCase{"equal thresholds: above the value, no change", 50, 50, 20, true, fish_state::swim}));
+        HitCase{"equal thresholds: above the value, no change", 50, 50, 20, true, fish_state::swim}),
+    CaseNamer());
 
 TEST_F(FishBehaviour, OnlyADirectBodyHitStartlesTheNeighbours) {
     const glm::vec3 a(0.0f, 5.0f, 30.0f), near(2.0f, 5.0f, 30.0f), far(0.0f, 5.0f, 38.0f);
@@ -259,7 +261,12 @@ INSTANTIATE_TEST_SUITE_P(Languages, FishInfo,
                                          InfoCase{6, kClownfish, 1.0f, "小丑鱼\n10\n0"},
                                          InfoCase{0, kClownfish, 1.0f, "\n10\n0"},
                                          InfoCase{10, kLionfish, 0.5f, "LIONFISH\n19\n60"},
-                                         InfoCase{10, kEel, 0.5f, "MORAY EEL\n30\n65"}));
+                                         InfoCase{10, kEel, 0.5f, "MORAY EEL\n30\n65"}),
+                         [](const testing::TestParamInfo<InfoCase>& info) {
+                             const InfoCase& c = info.param;
+                             return "language" + std::to_string(c.language) + "_species" +
+                                    std::to_string(c.id) + (c.size < 1.0f ? "_small" : "");
+                         });
 
 TEST_F(FishBehaviour, NightVisionSwapsTheBodyMaterialAndBack) {
     BirdBase* fish = Spawn(kClownfish);

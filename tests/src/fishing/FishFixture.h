@@ -40,6 +40,7 @@
 #include "src/fishing/FishingTypes.h"
 #include "src/save/SaveData.h"
 #include "src/save/SaveManager.h"
+#include "tests/support/TempDir.h"
 
 namespace reef::test {
 
@@ -126,15 +127,7 @@ inline void WriteBodies(const fs::path& root) {
 class FishTest : public testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-        for (char& c : name) {
-            if (c == '/') {
-                c = '_';
-            }
-        }
-        temp = fs::temp_directory_path() / ("reef_fish_" + std::to_string(::getpid())) / name;
-        fs::remove_all(temp);
+        temp = TestTempDir("fish");
         MakeWorld(1234);
     }
 
@@ -142,9 +135,7 @@ protected:
         world.reset();
         SaveData::ResetInstance();
         SaveManager::donsave = false;
-        std::error_code ec;
-        fs::remove_all(temp, ec);
-        fs::remove(temp.parent_path(), ec);
+        RemoveTestTempDir(temp);
     }
 
     // A fresh world with this seed; the resources folder is written once per test.

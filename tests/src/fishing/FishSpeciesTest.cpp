@@ -38,7 +38,10 @@ TEST_P(ShellHit, TheShellTakesNoDamageButStillStartles) {
     EXPECT_EQ(fish->CurrentHp(), hp - 50) << "anywhere else hurts";
 }
 
-INSTANTIATE_TEST_SUITE_P(Shelled, ShellHit, testing::Values(kNautilus, kSeaTurtle));
+INSTANTIATE_TEST_SUITE_P(Shelled, ShellHit, testing::Values(kNautilus, kSeaTurtle),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return info.param == kNautilus ? "nautilus" : "sea_turtle";
+                         });
 
 TEST_F(FishSpecies, ALargeSunfishShedsASmallOneOnEveryHit) {
     const glm::vec3 at(3.0f, 4.0f, 25.0f);

@@ -38,7 +38,9 @@
 #include "src/ports/Ports.h"
 #include "src/save/SaveData.h"
 #include "src/save/SaveManager.h"
-#include "tests/src/game/FakeWeapon.h"
+#include "tests/support/FakeWeapon.h"
+#include "tests/support/RecordingPorts.h"
+#include "tests/support/TempDir.h"
 
 namespace reef::test {
 
@@ -71,43 +73,6 @@ public:
     void SetMoveScale(const std::string& t) override { tuned["MoveScale"] = t; }
 
     static void Reflect(engine::TypeBuilder<FakeAimCamera>&) {}
-};
-
-struct FakeBattleScreen : engine::Object, IBattleScreen {
-    // Scaled game time of every warning shown and hidden.
-    std::vector<double> shown, hidden;
-    int stopOtherPop = 0;
-    std::vector<int> addedBullets;
-    engine::World* world = nullptr;
-
-    void ShowWarning() override { shown.push_back(world->time().time); }
-    void HideWarning() override { hidden.push_back(world->time().time); }
-    void StopOtherPop() override { ++stopOtherPop; }
-    void AddBullet(int count) override { addedBullets.push_back(count); }
-};
-
-struct FakeMainMenu : engine::Object, IMainMenu {
-    int gameFailedExit = 0;
-    std::vector<std::string> popped;
-    std::vector<float> downPanel;
-    std::vector<int> homePanels;
-
-    void GameFailedExit() override { ++gameFailedExit; }
-    void PopPanel(const std::string& name) override { popped.push_back(name); }
-    void ShowDownPanel(float seconds) override { downPanel.push_back(seconds); }
-    void ActivateHomePanel(int index) override { homePanels.push_back(index); }
-};
-
-// Runs both callbacks at once, as a fade of no length would, without loading anything.
-struct FakeStagePanel : engine::Object, IStagePanel {
-    int reloads = 0;
-    int offers = 0;
-    void ReloadStageScene(std::function<void()> covered, std::function<void()> uncovering) override {
-        ++reloads;
-        covered();
-        uncovering();
-    }
-    void OfferFreeWeapon() override { ++offers; }
 };
 
 // --- tables ---
@@ -168,15 +133,7 @@ class GameTest : public testing::Test {
 protected:
     void SetUp() override {
         engine::log::SetPrinting(false);
-        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-        for (char& c : name) {
-            if (c == '/') {
-                c = '_';
-            }
-        }
-        temp = fs::temp_directory_path() / ("reef_game_" + std::to_string(::getpid())) / name;
-        fs::remove_all(temp);
+        temp = TestTempDir("game");
         SaveData::ResetInstance();
         SaveManager::donsave = true;
         GameManager::SetCarriedLevel(0);
@@ -187,9 +144,7 @@ protected:
         MyData::Unload();
         SaveData::ResetInstance();
         SaveManager::donsave = false;
-        std::error_code ec;
-        fs::remove_all(temp, ec);
-        fs::remove(temp.parent_path(), ec);
+        RemoveTestTempDir(temp);
     }
 
     // Loads the tables and makes the world. Creature templates are written
@@ -336,9 +291,9 @@ protected:
     std::unique_ptr<engine::World> world;
     std::unique_ptr<engine::Resources> resources;
     engine::Random spawnRandom;
-    FakeBattleScreen screen;
-    FakeMainMenu menu;
-    FakeStagePanel stagePanel;
+    RecordingBattleScreen screen;
+    RecordingMainMenu menu;
+    RecordingStagePanel stagePanel;
     engine::GameObject* cameraObject = nullptr;
     engine::Camera* camera = nullptr;
     engine::Transform* stand = nullptr;

@@ -1,4 +1,5 @@
 #include "src/save/PList.h"
+#include "tests/support/CaseNames.h"
 
 #include <functional>
 #include <stdexcept>
@@ -133,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
                       },
                       {},
                       {}}),
-    [](const ::testing::TestParamInfo<OperationCase>& info) { return info.param.name; });
+    CaseNamer());
 
 TEST(PListTest, BadPositionsThrowAndLeaveTheListAsItWas) {
     PList<int> list{1, 2, 3};

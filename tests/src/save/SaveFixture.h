@@ -20,6 +20,7 @@
 #include "src/save/GameDefines.h"
 #include "src/save/SaveData.h"
 #include "src/save/SaveManager.h"
+#include "tests/support/TempDir.h"
 
 namespace reef::test {
 
@@ -47,16 +48,7 @@ inline engine::DateTime Iso(const std::string& text) {
 class SaveTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-        for (char& c : name) {
-            if (c == '/') {
-                c = '_';
-            }
-        }
-        dataDir = fs::temp_directory_path() / ("reef_save_" + std::to_string(::getpid())) / name;
-        fs::remove_all(dataDir);
-        fs::create_directories(dataDir);
+        dataDir = TestTempDir("save");
         auto& env = world.Service<engine::Environment>();
         env.paths.persistentData = dataDir;
         ASSERT_TRUE(env.settings.LoadFile(fs::path(REEF_ASSETS_DIR) / "settings.json"));
@@ -69,9 +61,7 @@ protected:
     void TearDown() override {
         SaveData::ResetInstance();
         SaveManager::donsave = false;
-        std::error_code ec;
-        fs::remove_all(dataDir, ec);
-        fs::remove(dataDir.parent_path(), ec);  // only once the last test's folder is gone
+        RemoveTestTempDir(dataDir);
     }
 
     fs::path saveFile() const { return dataDir / "Data" / "Save"; }

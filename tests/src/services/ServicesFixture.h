@@ -27,6 +27,7 @@
 #include "src/services/AnalyticsFile.h"
 #include "src/services/AttributionEventID.h"
 #include "src/services/tamiroADManager.h"
+#include "tests/support/TempDir.h"
 
 namespace reef::test {
 
@@ -70,16 +71,7 @@ class ServicesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::log::SetPrinting(false);
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-        for (char& c : name) {
-            if (c == '/') {
-                c = '_';
-            }
-        }
-        dataDir = fs::temp_directory_path() / ("reef_services_" + std::to_string(::getpid())) / name;
-        fs::remove_all(dataDir);
-        fs::create_directories(dataDir);
+        dataDir = TestTempDir("services");
         auto& env = world.Service<engine::Environment>();
         env.paths.persistentData = dataDir;
         env.paths.streamingAssets = fs::path(REEF_ASSETS_DIR) / "StreamingAssets";
@@ -97,9 +89,7 @@ protected:
     void TearDown() override {
         SaveData::ResetInstance();
         AttributionEventID::Reset();
-        std::error_code ec;
-        fs::remove_all(dataDir, ec);
-        fs::remove(dataDir.parent_path(), ec);
+        RemoveTestTempDir(dataDir);
     }
 
     // Reads the SDK configuration (and so the attribution tokens) from `folder`.

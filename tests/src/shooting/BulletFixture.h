@@ -28,49 +28,33 @@
 #include "src/shooting/Bullet_class.h"
 #include "src/shooting/Shot.h"
 #include "tests/src/fishing/FishFixture.h"
-#include "tests/src/game/FakeWeapon.h"
+#include "tests/support/FakeCreatures.h"
+#include "tests/support/FakeWeapon.h"
+#include "tests/support/RecordingPorts.h"
 
 namespace reef::test {
 
 // A shootable creature that records every hit and answers the alarm.
-class Target : public ShootingBase, public IEnemyInfo, public IEnemyFlee, public IEnemyRunAttack {
+class Target : public ShootingBase, public FakeEnemyInfo, public IEnemyFlee, public IEnemyRunAttack {
 public:
     struct Hit {
         int power;
         bool hitother;
     };
     std::vector<Hit> hits;
-    int attack = 0;
-    AnimalState current = AnimalState::wander;
-    int flees = 0;
-    int charges = 0;
-    int speciesId = 7;
 
+    Target() {
+        speciesId = 7;
+        chinese = "靶鱼";
+        english = "Target";
+        hp = 100;
+    }
     int Attacked(int power, engine::Transform*, bool hitother) override {
         hits.push_back({power, hitother});
         return power;
     }
     void EnemyFlee() override { ++flees; }
     void EnemyRunAttack() override { ++charges; }
-    int id() const override { return speciesId; }
-    std::string chineseName() const override { return "靶鱼"; }
-    std::string englishName() const override { return "Target"; }
-    int currentHP() const override { return 100; }
-    int maxHP() const override { return 100; }
-    int fleeRatio() const override { return 0; }
-    int attackRatio() const override { return attack; }
-    int score() const override { return 1; }
-    int money() const override { return 1; }
-    std::string describe() const override { return {}; }
-    bool isbird() const override { return true; }
-    std::string prefabName() const override { return "Target"; }
-    AnimalState state() const override { return current; }
-};
-
-class RecordingBowl : public engine::Object, public ICaptureBowl {
-public:
-    std::vector<std::pair<int, bool>> captured;
-    void getfish_(int id, bool fromBattle) override { captured.emplace_back(id, fromBattle); }
 };
 
 // Gun 1 with standard ammunition: 10 × 1.
@@ -196,7 +180,7 @@ protected:
     engine::Camera* sceneCamera = nullptr;
     engine::GameObject* hitfx = nullptr;
     FakeWeapon* weapon = nullptr;
-    RecordingBowl bowl;
+    RecordingCaptureBowl bowl;
 };
 
 }  // namespace reef::test

@@ -17,7 +17,8 @@
 #include "src/game/WaveManager.h"
 #include "src/shooting/CameraNightVisionManager.h"
 #include "src/shooting/WeaponScript.h"
-#include "tests/src/creatures/FakeCreature.h"
+#include "tests/support/CaseNames.h"
+#include "tests/support/FakeCreatures.h"
 
 namespace reef::test {
 namespace {
@@ -276,7 +277,7 @@ INSTANTIATE_TEST_SUITE_P(
                                         WeaponScript*) { m->gameObject()->SetActive(false); }},
         LeaveCase{"ManagerDestroyed", [](NightVisionTest&, engine::World& w, CameraNightVisionManager* m,
                                          WeaponScript*) { w.Destroy(m); }}),
-    [](const testing::TestParamInfo<LeaveCase>& info) { return std::string(info.param.name); });
+    CaseNamer());
 
 TEST_F(NightVisionTest, ArrowKeysSwitchByHandOnlyWithDeveloperKeys) {
     AddWeapon(sceneCamera->transform());

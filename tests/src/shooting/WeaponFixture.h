@@ -39,6 +39,9 @@
 #include "src/shooting/BulletScript.h"
 #include "src/shooting/GUNController.h"
 #include "src/shooting/WeaponScript.h"
+#include "tests/support/FakeCreatures.h"
+#include "tests/support/RecordingPorts.h"
+#include "tests/support/TempDir.h"
 
 namespace reef::test {
 
@@ -50,46 +53,6 @@ inline constexpr int kShotgun = 5;  // ShotGun01: 5 pellets
 inline constexpr int kPistol = 10;  // Pistol01
 inline constexpr int kSmg = 12;     // SMG01: bursts of 3
 
-// Remembers what the weapon showed on the battle screen.
-class RecordingScreen : public engine::Object, public IBattleScreen {
-public:
-    std::string name, describe, bulletType;
-    bool imagesShown = false;
-    int danger = -1;
-    int placed = 0;
-    bool inStrip = false;
-    int lensOpened = 0, lensClosed = 0;
-    glm::vec2 crosshair{-1.0f};
-
-    void SetTargetName(const std::string& text) override { name = text; }
-    void SetTargetDescribe(const std::string& text) override { describe = text; }
-    void ShowTargetImages(bool shown) override { imagesShown = shown; }
-    void PlaceTargetReadout(const glm::vec2&, const glm::vec2&, const glm::vec2&) override { ++placed; }
-    void setshowhit(int hitnum) override { danger = hitnum; }
-    void changeshout(bool notshout) override { inStrip = notshout; }
-    void openLens() override { ++lensOpened; }
-    void closeLens() override { ++lensClosed; }
-    void setbullettype(const std::string& text) override { bulletType = text; }
-    void PlaceCrosshair(const glm::vec2& at) override { crosshair = at; }
-};
-
-// A creature as the readout sees it: info lines, a health display and a state.
-class FakeCreature : public engine::Component,
-                     public IShowEnemyInfo,
-                     public IShowBloodUI,
-                     public IEnemyState {
-public:
-    std::string info = "鲨鱼\n500\n80";
-    AnimalState state = AnimalState::wander;
-    int opens = 0, closes = 0;
-
-    std::string GetInfo() override { return info; }
-    void OpenUI() override { ++opens; }
-    void CloseUI() override { ++closes; }
-    AnimalState CurrentState() const override { return state; }
-    void ChangeState(AnimalState s) override { state = s; }
-};
-
 class WeaponTest : public testing::Test {
 public:
     static constexpr double kStep = 1.0 / 50.0;
@@ -97,15 +60,7 @@ public:
     static constexpr glm::vec2 kAimPoint{640.0f, 400.0f};
 
     void SetUp() override {
-        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-        for (char& c : name) {
-            if (c == '/') {
-                c = '_';
-            }
-        }
-        temp = fs::temp_directory_path() / ("reef_weapon_" + std::to_string(::getpid())) / name;
-        fs::remove_all(temp);
+        temp = TestTempDir("weapon");
         fs::create_directories(temp / "data");
         SaveData::ResetInstance();
         SaveManager::donsave = true;
@@ -147,9 +102,7 @@ public:
         SaveData::ResetInstance();
         SaveManager::donsave = false;
         engine::log::SetPrinting(true);
-        std::error_code ec;
-        fs::remove_all(temp, ec);
-        fs::remove(temp.parent_path(), ec);
+        RemoveTestTempDir(temp);
     }
 
     // The game manager's stage start with gun `id`, run until the gun is shown
@@ -198,16 +151,16 @@ public:
     }
 
     // A creature whose collider is the child "head", `distance` units ahead.
-    FakeCreature* AddCreature(const std::string& name, float distance) {
+    ReadoutCreature* AddCreature(const std::string& name, float distance) {
         engine::GameObject* body = world->CreateGameObject(name);
         body->transform()->SetPosition(glm::vec3(0, 0, distance));
-        auto* creature = body->AddComponent<FakeCreature>();
+        auto* creature = body->AddComponent<ReadoutCreature>();
         engine::GameObject* head = world->CreateGameObject("head", body->transform());
         head->AddComponent<engine::SphereCollider>()->SetRadius(2.0f);
         return creature;
     }
 
-    engine::RaycastHit HitOn(FakeCreature* creature) {
+    engine::RaycastHit HitOn(ReadoutCreature* creature) {
         engine::RaycastHit hit;
         engine::Transform* head = creature->transform()->Find("head");
         hit.collider = head->gameObject()->GetComponent<engine::Collider>();
@@ -220,7 +173,7 @@ public:
     std::unique_ptr<engine::World> world;
     std::unique_ptr<engine::Resources> resources;
     std::unique_ptr<engine::HeadlessDriver> driver;
-    RecordingScreen screen;
+    RecordingBattleScreen screen;
     engine::Camera* sceneCamera = nullptr;
     GameManager* gm = nullptr;
     WeaponScript* weapon = nullptr;

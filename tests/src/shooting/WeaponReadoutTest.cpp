@@ -6,7 +6,7 @@ namespace reef::test {
 namespace {
 
 TEST_F(WeaponTest, AimRayOnAChildColliderShowsTheAncestorsInfo) {
-    FakeCreature* shark = AddCreature("shark", 12.0f);
+    ReadoutCreature* shark = AddCreature("shark", 12.0f);
     StartWeapon(kPistol);
     Frames(2);
     EXPECT_EQ(screen.name, "鲨鱼");
@@ -41,7 +41,7 @@ TEST_F(WeaponTest, InfoLinesFillTheLabels) {
     };
     StartWeapon(kSniper);
     // Off the aim axis, so only the direct calls below target it.
-    FakeCreature* fish = AddCreature("fish", 12.0f);
+    ReadoutCreature* fish = AddCreature("fish", 12.0f);
     fish->transform()->SetPosition(glm::vec3(80, 0, 0));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.info);
@@ -58,8 +58,8 @@ TEST_F(WeaponTest, InfoLinesFillTheLabels) {
 
 TEST_F(WeaponTest, MovingTheAimClosesTheFirstDisplayUnlessItCharges) {
     StartWeapon(kPistol);
-    FakeCreature* a = AddCreature("a", 12.0f);
-    FakeCreature* b = AddCreature("b", 12.0f);
+    ReadoutCreature* a = AddCreature("a", 12.0f);
+    ReadoutCreature* b = AddCreature("b", 12.0f);
     a->transform()->SetPosition(glm::vec3(80, 0, 0));
     b->transform()->SetPosition(glm::vec3(-80, 0, 0));
 
@@ -80,7 +80,7 @@ TEST_F(WeaponTest, MovingTheAimClosesTheFirstDisplayUnlessItCharges) {
 
 TEST_F(WeaponTest, DestroyedTargetLeavesTheReadoutSafe) {
     StartWeapon(kPistol);
-    FakeCreature* a = AddCreature("a", 12.0f);
+    ReadoutCreature* a = AddCreature("a", 12.0f);
     a->transform()->SetPosition(glm::vec3(80, 0, 0));
     weapon->OnTargeted(HitOn(a));
     ASSERT_TRUE(weapon->lasthitc);

@@ -25,18 +25,10 @@
 #include "src/ui/UIController.h"
 #include "src/ui/UIManager.h"
 #include "tests/src/ui/CreatureDisplayFixture.h"
+#include "tests/support/RecordingPorts.h"
 
 namespace reef::test {
 namespace {
-
-// Counts the stage reloads that leaving a battle asks for.
-class RecordingStagePanel : public engine::Object, public IStagePanel {
-public:
-    int reloads = 0;
-    void ReloadStageScene(std::function<void()> /*covered*/, std::function<void()> /*uncovering*/) override {
-        ++reloads;
-    }
-};
 
 class BattlePanelTest : public CreatureDisplayTest {
 protected:
@@ -51,6 +43,8 @@ protected:
                                                        REEF_ASSETS_DIR, REEF_GENERATED_ASSETS_DIR});
         world->SetResources(resources.get());
         world->Service<engine::Tweens>();
+        // Leaving a battle is only counted here: the reload's steps stay undone.
+        stagePanel.runSteps = false;
         world->Service<Ports>().Install<IStagePanel>(&stagePanel);
         BuildCanvas();
 

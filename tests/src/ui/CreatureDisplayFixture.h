@@ -20,7 +20,7 @@
 #include "src/core/EventCenter.h"
 #include "src/data/MyData.h"
 #include "src/save/SaveData.h"
-#include "tests/src/ui/PopPanelCanvas.h"
+#include "tests/support/PopPanelCanvas.h"
 
 namespace reef::test {
 

@@ -36,29 +36,15 @@
 #include "src/ui/StarCollectionMove.h"
 #include "src/ui/SuccessPanel.h"
 #include "src/ui/UIManager.h"
-#include "tests/src/game/FakeWeapon.h"
-#include "tests/src/ui/PopPanelCanvas.h"
+#include "tests/support/FakeWeapon.h"
+#include "tests/support/PopPanelCanvas.h"
+#include "tests/support/RecordingPorts.h"
 
 namespace reef::test {
 namespace {
 
 constexpr const char* kSuccess = "UICanvas/bg/PopPanel/SuccessPanel(Clone)/bg/content/";
 constexpr const char* kFail = "UICanvas/bg/PopPanel/FailPanel(Clone)/bg/content/";
-
-// Counts the stage reloads the game manager asks for when a battle is left.
-class CountingStageReload : public engine::Object, public IStagePanel {
-public:
-    void ReloadStageScene(std::function<void()> covered, std::function<void()> uncovering) override {
-        ++reloads;
-        if (covered) {
-            covered();
-        }
-        if (uncovering) {
-            uncovering();
-        }
-    }
-    int reloads = 0;
-};
 
 class ResultsPanelTest : public testing::Test {
 protected:
@@ -164,7 +150,7 @@ protected:
     std::unique_ptr<engine::World> world;
     std::unique_ptr<engine::Resources> resources;
     std::unique_ptr<engine::HeadlessDriver> driver;
-    CountingStageReload reload;
+    RecordingStagePanel reload;
     GameManager* gm = nullptr;
     WaveManager* waves = nullptr;
     FakeWeapon* weapon = nullptr;

@@ -20,7 +20,7 @@
 #include "src/ui/StagePanel.h"
 #include "src/ui/UIController.h"
 #include "src/ui/UIManager.h"
-#include "tests/src/game/FakeWeapon.h"
+#include "tests/support/FakeWeapon.h"
 
 namespace reef::test {
 namespace {

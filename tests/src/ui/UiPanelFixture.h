@@ -21,7 +21,7 @@
 #include "src/save/SaveData.h"
 #include "src/ui/UIBase.h"
 #include "src/ui/UiGameTypes.h"
-#include "tests/src/ui/PopPanelCanvas.h"
+#include "tests/support/PopPanelCanvas.h"
 
 namespace reef::test {
 
