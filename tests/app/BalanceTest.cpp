@@ -19,17 +19,12 @@
 #include "src/save/SaveData.h"
 #include "src/save/SaveData2.h"
 #include "tests/app/RunCommand.h"
+#include "tests/support/TempDir.h"
 
 namespace reef::app {
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path TempDir(const std::string& what) {
-    fs::path dir = fs::temp_directory_path() / ("reef_balance_" + what + "_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    return dir;
-}
 
 TEST(BalanceOptions, StageRangesAreOneStageOrAnOrderedRangeFromOne) {
     struct Case {
@@ -100,11 +95,8 @@ TEST(BalanceLines, RunsSurviveTheTripThroughAWorkersFileAndSumUpPerStage) {
 
 class BalanceSaveTest : public testing::Test {
 protected:
-    void SetUp() override { data = TempDir(testing::UnitTest::GetInstance()->current_test_info()->name()); }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(data, ec);
-    }
+    void SetUp() override { data = test::TestTempDir("balance"); }
+    void TearDown() override { test::RemoveTestTempDir(data); }
     fs::path data;
 };
 
@@ -198,7 +190,7 @@ TEST_F(BalanceSaveTest, TheChartDrawsALineInEachPolicysColour) {
 
 // The command as a person runs it: two stages, one run each, the saver.
 TEST(BalanceCommand, PrintsALinePerStageAndWritesTheTableAndTheChart) {
-    const fs::path data = TempDir("command");
+    const fs::path data = test::TestTempDir("balance");
     const std::string command =
         std::string(REEF_EXECUTABLE) +
         " --headless --balance --runs 1 --stages 1-2 --policy saver --jobs 2 --data-dir '" + data.string() +
@@ -235,8 +227,7 @@ TEST(BalanceCommand, PrintsALinePerStageAndWritesTheTableAndTheChart) {
     const std::string bad = std::string(REEF_EXECUTABLE) + " --headless --balance --stages 0-3 --data-dir '" +
                             data.string() + "' >/dev/null 2>&1";
     EXPECT_EQ(WEXITSTATUS(std::system(bad.c_str())), 2);
-    std::error_code ec;
-    fs::remove_all(data, ec);
+    test::RemoveTestTempDir(data);
 }
 
 }  // namespace
