@@ -11,27 +11,13 @@
 
 namespace engine::meshes {
 
+using detail::AddEyes;
 using detail::AddFin;
 using detail::kPi;
+using detail::Mix;
 using detail::Revolve;
 
 namespace {
-
-glm::vec4 Mix(glm::vec4 a, glm::vec4 b, float t) {
-    return a + (b - a) * glm::clamp(t, 0.0f, 1.0f);
-}
-
-void AddEyes(MeshBuilder& b, glm::vec3 at, float size) {
-    const MeshPtr sphere = Sphere(10, 6);
-    for (float side : {1.0f, -1.0f}) {
-        glm::vec3 p{at.x * side, at.y, at.z};
-        b.Append(*sphere, glm::scale(glm::translate(glm::mat4(1), p), glm::vec3(size)),
-                 glm::vec4(0.95f, 0.95f, 0.9f, 1));
-        glm::vec3 q = p + glm::vec3(side * size * 0.3f, 0, size * 0.05f);
-        b.Append(*sphere, glm::scale(glm::translate(glm::mat4(1), q), glm::vec3(size * 0.65f)),
-                 glm::vec4(0.03f, 0.03f, 0.05f, 1));
-    }
-}
 
 // One ring of a lathed body: its z, its radius and the colour of its vertices.
 // Two rings at the same z make a flat face; two at the same z and radius a

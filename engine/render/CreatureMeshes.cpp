@@ -9,8 +9,10 @@
 
 namespace engine::meshes {
 
+using detail::AddEyes;
 using detail::AddFin;
 using detail::kPi;
+using detail::Mix;
 using detail::Revolve;
 
 namespace {
@@ -21,26 +23,9 @@ float SinPi(float x) {
     return std::max(0.0f, std::sin(kPi * x));
 }
 
-glm::vec4 Mix(glm::vec4 a, glm::vec4 b, float t) {
-    return a + (b - a) * glm::clamp(t, 0.0f, 1.0f);
-}
-
 // Back colour on top fading to the belly colour below: the countershading every fish has.
 glm::vec4 Countershade(const Palette& p, float angle) {
     return Mix(p.belly, p.back, 0.5f + 0.9f * std::sin(angle));
-}
-
-// A white eye with a dark pupil looking sideways, on both sides of the head.
-void AddEyes(MeshBuilder& b, glm::vec3 at, float size) {
-    const MeshPtr sphere = Sphere(10, 6);  // eyes are small: few facets do
-    for (float side : {1.0f, -1.0f}) {
-        glm::vec3 p{at.x * side, at.y, at.z};
-        b.Append(*sphere, glm::scale(glm::translate(glm::mat4(1), p), glm::vec3(size)),
-                 glm::vec4(0.95f, 0.95f, 0.9f, 1));
-        glm::vec3 q = p + glm::vec3(side * size * 0.3f, 0, size * 0.05f);
-        b.Append(*sphere, glm::scale(glm::translate(glm::mat4(1), q), glm::vec3(size * 0.65f)),
-                 glm::vec4(0.03f, 0.03f, 0.05f, 1));
-    }
 }
 
 glm::vec3 Mirror(glm::vec3 v) {

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/render/MeshFactory.h"
+
 namespace engine::meshes::detail {
 
 namespace {
@@ -171,6 +175,22 @@ void AddFin(MeshBuilder& b, glm::vec3 root, const std::vector<glm::vec3>& outlin
     for (size_t i = 0; i + 1 < outline.size(); ++i) {
         b.AddFlatTriangle(root, outline[i], outline[i + 1], color);
     }
+}
+
+void AddEyes(MeshBuilder& b, glm::vec3 at, float size) {
+    const MeshPtr sphere = Sphere(10, 6);  // eyes are small: few facets do
+    for (float side : {1.0f, -1.0f}) {
+        glm::vec3 p{at.x * side, at.y, at.z};
+        b.Append(*sphere, glm::scale(glm::translate(glm::mat4(1), p), glm::vec3(size)),
+                 glm::vec4(0.95f, 0.95f, 0.9f, 1));
+        glm::vec3 q = p + glm::vec3(side * size * 0.3f, 0, size * 0.05f);
+        b.Append(*sphere, glm::scale(glm::translate(glm::mat4(1), q), glm::vec3(size * 0.65f)),
+                 glm::vec4(0.03f, 0.03f, 0.05f, 1));
+    }
+}
+
+glm::vec4 Mix(glm::vec4 a, glm::vec4 b, float t) {
+    return a + (b - a) * glm::clamp(t, 0.0f, 1.0f);
 }
 
 float Hash(uint32_t x) {

@@ -47,6 +47,13 @@ void SmoothNormals(Mesh& mesh);
 // A thin double-faced fin: a fan from `root` over `outline` points.
 void AddFin(MeshBuilder& b, glm::vec3 root, const std::vector<glm::vec3>& outline, glm::vec4 color);
 
+// A white eye of radius `size` with a dark pupil looking sideways, at `at` and
+// mirrored across x, on both sides of the head.
+void AddEyes(MeshBuilder& b, glm::vec3 at, float size);
+
+// `a` to `b` by t, clamped to [0, 1].
+glm::vec4 Mix(glm::vec4 a, glm::vec4 b, float t);
+
 // Small deterministic hash noise in [0, 1).
 float Hash(uint32_t x);
 float Noise2(float x, float y, uint32_t seed);  // smooth value noise, [0, 1)

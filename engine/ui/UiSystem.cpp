@@ -43,9 +43,8 @@ struct NodeState {
     UiRect clip;
 };
 
-// Applies the groups and mask of one object to the state its children inherit.
-NodeState Enter(GameObject* go, RectTransform* rt, NodeState st, bool& ownMaskHidesGraphic) {
-    ownMaskHidesGraphic = false;
+// Applies the canvas groups of one object to the state it inherited.
+NodeState Enter(GameObject* go, NodeState st) {
     for (CanvasGroup* g : go->GetComponents<CanvasGroup>()) {
         if (!g->isActiveAndEnabled()) {
             continue;
@@ -58,7 +57,6 @@ NodeState Enter(GameObject* go, RectTransform* rt, NodeState st, bool& ownMaskHi
             st.blocked = st.blocked || !g->blocksRaycasts;
         }
     }
-    (void)rt;
     return st;
 }
 
@@ -78,6 +76,39 @@ NodeState ApplyMask(GameObject* go, RectTransform* rt, NodeState st) {
 bool HidesOwnGraphic(GameObject* go) {
     auto* m = go->GetComponent<engine::Mask>();
     return m != nullptr && m->isActiveAndEnabled() && !m->showMaskGraphic;
+}
+
+// Walks a canvas depth-first in child order (later siblings come later: they
+// draw on top), the one walk that drawing and touches share. Inactive objects,
+// objects without a rect and closed panels (shrunk to nothing) are left out
+// with everything below them. `visit(go, rect, state, childState)` gets each
+// object with the alpha, blocking and clip it is under (its own groups
+// applied) and what its children inherit (its mask applied too), and says
+// whether to go on below it.
+template <typename Visit>
+void WalkCanvas(Canvas& canvas, Visit&& visit) {
+    std::vector<std::pair<GameObject*, NodeState>> stack{{canvas.gameObject(), NodeState{}}};
+    while (!stack.empty()) {
+        auto [go, parentState] = stack.back();
+        stack.pop_back();
+        auto* rt = dynamic_cast<RectTransform*>(go->transform());
+        if (!go->activeInHierarchy() || rt == nullptr) {
+            continue;
+        }
+        const glm::vec3 ls = rt->lossyScale();
+        if (ls.x == 0 || ls.y == 0) {
+            continue;
+        }
+        const NodeState st = Enter(go, parentState);
+        const NodeState childState = ApplyMask(go, rt, st);
+        if (!visit(go, *rt, st, childState)) {
+            continue;
+        }
+        const auto& kids = go->transform()->children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+            stack.emplace_back((*it)->gameObject(), childState);
+        }
+    }
 }
 
 template <typename Handler, typename Call>
@@ -177,62 +208,45 @@ void UiSystem::BuildDrawList(UiDrawList& out) {
     std::vector<UiQuad> scratch;
     for (Canvas* canvas : SortedCanvases()) {
         UiDrawContext ctx{*this, canvas->scaleFactor()};
-        // Depth-first in child order: later siblings draw on top.
-        std::vector<std::pair<GameObject*, NodeState>> stack{{canvas->gameObject(), NodeState{}}};
-        while (!stack.empty()) {
-            auto [go, parentState] = stack.back();
-            stack.pop_back();
-            auto* rt = dynamic_cast<RectTransform*>(go->transform());
-            if (!go->activeInHierarchy() || rt == nullptr) {
-                continue;
-            }
-            bool unused = false;
-            NodeState st = Enter(go, rt, parentState, unused);
+        WalkCanvas(*canvas, [&](GameObject* go, RectTransform& rt, const NodeState& st, const NodeState&) {
             if (st.alpha <= 0.0f) {
-                continue;  // nothing below can show
+                return false;  // nothing below can show
             }
-            glm::vec3 ls = rt->lossyScale();
-            if (ls.x == 0 || ls.y == 0) {
-                continue;  // a closed panel shrinks to nothing
+            if (HidesOwnGraphic(go)) {
+                return true;
             }
-            if (!HidesOwnGraphic(go)) {
-                for (Graphic* g : go->GetComponents<Graphic>()) {
-                    if (!g->isActiveAndEnabled()) {
+            for (Graphic* g : go->GetComponents<Graphic>()) {
+                if (!g->isActiveAndEnabled()) {
+                    continue;
+                }
+                scratch.clear();
+                g->Populate(ctx, scratch);
+                const glm::mat4& m = rt.localToWorldMatrix();
+                for (UiQuad& q : scratch) {
+                    q.color.a *= st.alpha;
+                    if (q.color.a <= 0.0f) {
                         continue;
                     }
-                    scratch.clear();
-                    g->Populate(ctx, scratch);
-                    const glm::mat4& m = rt->localToWorldMatrix();
-                    for (UiQuad& q : scratch) {
-                        q.color.a *= st.alpha;
-                        if (q.color.a <= 0.0f) {
-                            continue;
-                        }
-                        glm::vec2 lo(1e30f);
-                        glm::vec2 hi(-1e30f);
-                        for (glm::vec2& c : q.corners) {
-                            glm::vec4 p = m * glm::vec4(c, 0.0f, 1.0f);
-                            c = {p.x, p.y};
-                            lo = glm::min(lo, c);
-                            hi = glm::max(hi, c);
-                        }
-                        if (st.clipped) {
-                            if (!UiRect::MinMax(lo, hi).Overlaps(st.clip)) {
-                                continue;  // scrolled out of its viewport
-                            }
-                            q.clipped = true;
-                            q.clip = {st.clip.x, st.clip.y, st.clip.xMax(), st.clip.yMax()};
-                        }
-                        out.quads.push_back(q);
+                    glm::vec2 lo(1e30f);
+                    glm::vec2 hi(-1e30f);
+                    for (glm::vec2& c : q.corners) {
+                        glm::vec4 p = m * glm::vec4(c, 0.0f, 1.0f);
+                        c = {p.x, p.y};
+                        lo = glm::min(lo, c);
+                        hi = glm::max(hi, c);
                     }
+                    if (st.clipped) {
+                        if (!UiRect::MinMax(lo, hi).Overlaps(st.clip)) {
+                            continue;  // scrolled out of its viewport
+                        }
+                        q.clipped = true;
+                        q.clip = {st.clip.x, st.clip.y, st.clip.xMax(), st.clip.yMax()};
+                    }
+                    out.quads.push_back(q);
                 }
             }
-            NodeState childState = ApplyMask(go, rt, st);
-            const auto& kids = go->transform()->children();
-            for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
-                stack.emplace_back((*it)->gameObject(), childState);
-            }
-        }
+            return true;
+        });
     }
 }
 
@@ -240,40 +254,21 @@ GameObject* UiSystem::Raycast(glm::vec2 point) {
     auto canvases = SortedCanvases();
     for (auto ci = canvases.rbegin(); ci != canvases.rend(); ++ci) {
         GameObject* top = nullptr;
-        std::vector<std::pair<GameObject*, NodeState>> stack{{(*ci)->gameObject(), NodeState{}}};
-        while (!stack.empty()) {
-            auto [go, parentState] = stack.back();
-            stack.pop_back();
-            auto* rt = dynamic_cast<RectTransform*>(go->transform());
-            if (!go->activeInHierarchy() || rt == nullptr) {
-                continue;
-            }
-            bool unused = false;
-            NodeState st = Enter(go, rt, parentState, unused);
-            if (st.blocked) {
-                continue;  // touches pass through the whole group
-            }
-            glm::vec3 ls = rt->lossyScale();
-            if (ls.x == 0 || ls.y == 0) {
-                continue;
-            }
-            if (!st.clipped || st.clip.Contains(point)) {
-                for (Graphic* g : go->GetComponents<Graphic>()) {
-                    if (g->isActiveAndEnabled() && g->raycastTarget && g->HitTest(point)) {
-                        top = go;  // drawn later means on top
-                        break;
-                    }
-                }
-            }
-            NodeState childState = ApplyMask(go, rt, st);
-            if (childState.clipped && !childState.clip.Contains(point)) {
-                continue;
-            }
-            const auto& kids = go->transform()->children();
-            for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
-                stack.emplace_back((*it)->gameObject(), childState);
-            }
-        }
+        WalkCanvas(**ci,
+                   [&](GameObject* go, RectTransform&, const NodeState& st, const NodeState& childState) {
+                       if (st.blocked) {
+                           return false;  // touches pass through the whole group
+                       }
+                       if (!st.clipped || st.clip.Contains(point)) {
+                           for (Graphic* g : go->GetComponents<Graphic>()) {
+                               if (g->isActiveAndEnabled() && g->raycastTarget && g->HitTest(point)) {
+                                   top = go;  // drawn later means on top
+                                   break;
+                               }
+                           }
+                       }
+                       return !childState.clipped || childState.clip.Contains(point);
+                   });
         if (top != nullptr) {
             return top;
         }

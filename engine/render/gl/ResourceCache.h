@@ -1,0 +1,52 @@
+#pragma once
+// The GL objects the backend's draws share and keep from frame to frame:
+// meshes and textures uploaded on first use (a mesh nobody holds any more
+// gives its buffers back at the next sweep), the render textures cameras draw
+// into, the samplers, and an empty vertex array for full-screen triangles.
+
+#include <cstdint>
+#include <unordered_map>
+
+#include <epoxy/gl.h>
+#include <glm/glm.hpp>
+
+#include "engine/render/Mesh.h"
+#include "engine/render/UiDrawList.h"
+#include "engine/render/gl/GlResources.h"
+
+namespace engine::gl {
+
+class ResourceCache {
+public:
+    ResourceCache();
+    ~ResourceCache();
+    ResourceCache(const ResourceCache&) = delete;
+    ResourceCache& operator=(const ResourceCache&) = delete;
+
+    GpuMesh& MeshFor(const MeshPtr& mesh);
+    // The uploaded texture of `image` (again when its version changed), or 0 for an empty image.
+    GLuint TextureFor(const UiImage& image);
+    // Render texture `id` at `size`, cleared when it is made or resized.
+    Target& RenderTarget(uint32_t id, glm::ivec2 size);
+    // The colour texture of render texture `id`, or 0 when no camera has drawn into one.
+    GLuint RenderTextureColor(uint32_t id) const;
+    // Frees the buffers of meshes nobody holds any more (a destroyed object's own mesh).
+    void SweepMeshes();
+
+    GLuint emptyVao() const { return emptyVao_; }
+    // Mipmapped and repeating, for scene textures.
+    GLuint repeatSampler() const { return repeatSampler_; }
+    // Linear and clamped, for the interface and the scaled-up view.
+    GLuint clampSampler() const { return clampSampler_; }
+
+private:
+    static void FreeMesh(GpuMesh& g);
+
+    std::unordered_map<uint32_t, Target> renderTargets_;
+    std::unordered_map<uint64_t, GpuMesh> meshes_;
+    std::unordered_map<uint32_t, GpuTexture> textures_;
+    GLuint emptyVao_ = 0;
+    GLuint repeatSampler_ = 0, clampSampler_ = 0;
+};
+
+}  // namespace engine::gl
