@@ -29,6 +29,7 @@
 #include "src/ui/PausePanel.h"
 #include "src/ui/ShowEnemyModel.h"
 #include "src/ui/ShowEnemyPanel.h"
+#include "src/ui/SidePanelTypes.h"
 #include "src/ui/StarCollectionMove.h"
 #include "src/ui/SuccessPanel.h"
 #include "src/ui/UiGameTypes.h"
@@ -60,6 +61,7 @@ void RegisterGameTypes(engine::ComponentRegistry& registry) {
     RegisterGameFlowTypes(registry);
     RegisterUiGameTypes(registry);
     RegisterWeaponShopTypes(registry);
+    RegisterSidePanelTypes(registry);
     RegisterBulletTypes(registry);
     registry.Add<SuccessPanel>("SuccessPanel");
     registry.Add<FailPanel>("FailPanel");

@@ -1,5 +1,7 @@
 #include "engine/ui/InputField.h"
 
+#include <cmath>
+
 #include "engine/core/World.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextLayout.h"
@@ -119,13 +121,34 @@ void InputField::OnEnable() {
     UpdateLabel();
 }
 
+void InputField::Update() {
+    Selectable::Update();
+    const bool focused = isFocused() && IsInteractable();
+    bool shown = false;
+    if (focused) {
+        caretClock_ += time().unscaledDeltaTime;
+        shown = std::fmod(caretClock_, 2.0 * kCaretBlinkSeconds) < kCaretBlinkSeconds;
+    } else {
+        caretClock_ = 0;
+    }
+    if (shown != caretShown_) {
+        caretShown_ = shown;
+        UpdateLabel();
+    }
+}
+
 void InputField::UpdateLabel() {
     if (Text* label = textComponent.get()) {
-        label->SetText(contentType == ContentType::Password ? std::string(DecodeUtf8(text_).size(), '*')
-                                                            : text_);
+        std::string shown =
+            contentType == ContentType::Password ? std::string(DecodeUtf8(text_).size(), '*') : text_;
+        if (caretShown_) {
+            shown += "|";
+        }
+        label->SetText(shown);
     }
     if (Graphic* p = placeholder.get()) {
-        p->SetEnabled(text_.empty());
+        // The placeholder gives way to the caret as soon as the field is chosen.
+        p->SetEnabled(text_.empty() && !caretShown_);
     }
 }
 

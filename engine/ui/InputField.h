@@ -1,7 +1,7 @@
 #pragma once
 // An editable line of text (the player's name). Typed text reaches the
 // selected field through UiSystem::TypeText; content type and character limit
-// filter it as it arrives.
+// filter it as it arrives. While selected, a caret blinks after the text.
 
 #include <string>
 
@@ -37,6 +37,10 @@ public:
 
     void OnPointerClick(PointerEventData& data) override;
     void OnEnable() override;
+    void Update() override;
+
+    // Seconds of real time the caret is shown, then hidden.
+    static constexpr double kCaretBlinkSeconds = 0.5;
 
     static void Reflect(TypeBuilder<InputField>& t);
 
@@ -44,6 +48,8 @@ private:
     std::string Filter(const std::string& current, const std::string& typed) const;
     void UpdateLabel();
     std::string text_;
+    bool caretShown_ = false;
+    double caretClock_ = 0;
 };
 
 template <>

@@ -179,6 +179,56 @@ void LayoutGroup::SetLayout() {
     }
 }
 
+int GridLayoutGroup::Columns(float width, size_t cells) const {
+    int columns = constraintCount;
+    if (columns <= 0) {
+        const float stride = cellSize.x + spacing;
+        columns = stride > 0 ? static_cast<int>((width + spacing) / stride) : 1;
+    }
+    columns = std::max(columns, 1);
+    return cells > 0 ? std::min(columns, static_cast<int>(cells)) : columns;
+}
+
+float GridLayoutGroup::Preferred(int axis) const {
+    const auto children = LayoutChildren(transform());
+    auto* self = dynamic_cast<RectTransform*>(transform());
+    const float width = self != nullptr ? self->rect().width - padding.x - padding.y : 0.0f;
+    const int columns = Columns(width, children.size());
+    const int rows = children.empty() ? 0 : static_cast<int>((children.size() + columns - 1) / columns);
+    const int count = axis == 0 ? columns : rows;
+    const float pad = axis == 0 ? padding.x + padding.y : padding.z + padding.w;
+    return count > 0 ? pad + cellSize[axis] * count + spacing * (count - 1) : pad;
+}
+
+void GridLayoutGroup::SetLayout() {
+    auto* self = dynamic_cast<RectTransform*>(transform());
+    if (self == nullptr) {
+        return;
+    }
+    const auto children = LayoutChildren(transform());
+    const UiRect r = self->rect();
+    const glm::vec2 inner(r.width - padding.x - padding.y, r.height - padding.z - padding.w);
+    const int columns = Columns(inner.x, children.size());
+    const int rows = children.empty() ? 0 : static_cast<int>((children.size() + columns - 1) / columns);
+    const glm::vec2 block(cellSize.x * columns + spacing * (columns - 1),
+                          cellSize.y * rows + spacing * (rows - 1));
+    const glm::vec2 align(AnchorX(childAlignment), 1.0f - AnchorY(childAlignment));
+    const glm::vec2 start = glm::max(inner - block, glm::vec2(0.0f)) * align;
+    for (size_t i = 0; i < children.size(); ++i) {
+        RectTransform* c = children[i];
+        const int column = static_cast<int>(i) % columns;
+        const int row = static_cast<int>(i) / columns;
+        // Offsets from the top-left of the inner area, x rightwards and y downwards.
+        const glm::vec2 fromTopLeft = start + glm::vec2(column, row) * (cellSize + glm::vec2(spacing));
+        c->SetAnchorMin({0, 1});
+        c->SetAnchorMax({0, 1});
+        c->SetSizeDelta(cellSize);
+        const glm::vec2 p = c->pivot();
+        c->SetAnchoredPosition({padding.x + fromTopLeft.x + p.x * cellSize.x,
+                                -(padding.z + fromTopLeft.y + (1.0f - p.y) * cellSize.y)});
+    }
+}
+
 void ContentSizeFitter::SetLayout() {
     auto* self = dynamic_cast<RectTransform*>(transform());
     if (self == nullptr) {

@@ -1,7 +1,8 @@
 #pragma once
 // Simple automatic layout: a horizontal or vertical group places its children
-// in a row or a column (preferred sizes from LayoutElement or text), and a
-// content-size fitter sizes a rect to its content (a scroll view's content).
+// in a row or a column (preferred sizes from LayoutElement or text), a grid in
+// rows of equal cells, and a content-size fitter sizes a rect to its content (a
+// scroll view's content).
 
 #include <glm/glm.hpp>
 
@@ -20,10 +21,11 @@ public:
     bool childForceExpandWidth = false;
     bool childForceExpandHeight = false;
 
+    virtual ~LayoutGroup() = default;
     // Places the children; the interface system runs it in its layout pass.
-    void SetLayout();
+    virtual void SetLayout();
     // The size the group would like along an axis (0 x, 1 y).
-    float Preferred(int axis) const;
+    virtual float Preferred(int axis) const;
 
     template <typename T>
     static void ReflectGroup(TypeBuilder<T>& t) {
@@ -54,6 +56,30 @@ public:
 
 protected:
     int mainAxis() const override { return 1; }
+};
+
+// Equal cells in rows, left to right and then downwards, `spacing` apart both ways; the
+// block of cells sits in the rect by `childAlignment`. `constraintCount` fixes the number
+// of columns; 0 fits as many as the width holds.
+class GridLayoutGroup : public LayoutGroup {
+public:
+    glm::vec2 cellSize{100, 100};
+    int constraintCount = 0;
+
+    void SetLayout() override;
+    float Preferred(int axis) const override;
+
+    static void Reflect(TypeBuilder<GridLayoutGroup>& t) {
+        ReflectGroup(t);
+        t.Field("cellSize", &GridLayoutGroup::cellSize)
+            .Field("constraintCount", &GridLayoutGroup::constraintCount);
+    }
+
+protected:
+    int mainAxis() const override { return 0; }
+
+private:
+    int Columns(float width, size_t cells) const;
 };
 
 class ContentSizeFitter : public Component {

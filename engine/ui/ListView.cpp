@@ -96,8 +96,16 @@ double ListView::MaxPos() const {
 }
 
 float ListView::AxisOf(glm::vec2 local) const {
-    // Scroll position grows rightwards for a row, downwards for a column.
-    return arrangement == Arrangement::LeftToRight ? -local.x : local.y;
+    // The scroll position grows as the content follows the finger towards row 0's edge.
+    switch (arrangement) {
+        case Arrangement::LeftToRight:
+            return -local.x;
+        case Arrangement::TopToBottom:
+            return local.y;
+        case Arrangement::BottomToTop:
+            return -local.y;
+    }
+    return local.y;
 }
 
 void ListView::CollectTemplates() {
@@ -268,10 +276,14 @@ void ListView::Refresh() {
             amin.x = amax.x = 0;
             pivot.x = 0.5f;
             ap.x = static_cast<float>(offset);
-        } else {
+        } else if (arrangement == Arrangement::TopToBottom) {
             amin.y = amax.y = 1;
             pivot.y = 0.5f;
             ap.y = static_cast<float>(-offset);
+        } else {
+            amin.y = amax.y = 0;
+            pivot.y = 0.5f;
+            ap.y = static_cast<float>(offset);
         }
         if (rt->anchorMin() != amin) {
             rt->SetAnchorMin(amin);

@@ -26,7 +26,7 @@ class ListViewItem : public Component {
 public:
     int64_t itemIndex() const { return itemIndex_; }
     const std::string& templateName() const { return templateName_; }
-    // Signed distance of the row's centre from the snap point along the list (right / down positive).
+    // Signed distance of the row's centre from the snap point along the list (towards later rows positive).
     float distanceWithViewPortSnapCenter() const { return distance_; }
     // The factory may run its one-time set-up when this is false, then set it.
     bool isInitHandlerCalled = false;
@@ -42,7 +42,8 @@ private:
 
 class ListView : public Component, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
 public:
-    enum class Arrangement { LeftToRight, TopToBottom };
+    // Where row 0 sits: at the left, at the top, or at the bottom (a ranking whose best is at the top).
+    enum class Arrangement { LeftToRight, TopToBottom, BottomToTop };
     // Makes (or declines, with null) the row for an index, through NewListViewItem.
     using ItemFactory = std::function<ListViewItem*(ListView&, int64_t)>;
 
@@ -135,9 +136,10 @@ private:
 
 template <>
 struct EnumNames<ListView::Arrangement> {
-    static constexpr std::array<std::pair<const char*, ListView::Arrangement>, 2> names{{
+    static constexpr std::array<std::pair<const char*, ListView::Arrangement>, 3> names{{
         {"leftToRight", ListView::Arrangement::LeftToRight},
         {"topToBottom", ListView::Arrangement::TopToBottom},
+        {"bottomToTop", ListView::Arrangement::BottomToTop},
     }};
 };
 REEF_UI_NAMED_ENUM_IO(ListView::Arrangement);

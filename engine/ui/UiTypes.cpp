@@ -42,6 +42,7 @@ void RegisterUiTypes(ComponentRegistry& registry) {
     registry.Add<LayoutElement>("LayoutElement");
     registry.Add<HorizontalLayoutGroup>("HorizontalLayoutGroup");
     registry.Add<VerticalLayoutGroup>("VerticalLayoutGroup");
+    registry.Add<GridLayoutGroup>("GridLayoutGroup");
     registry.Add<ContentSizeFitter>("ContentSizeFitter");
 }
 

@@ -1,8 +1,11 @@
 #include "engine/tween/Ease.h"
 
 #include <cmath>
+#include <vector>
 
 #include <gtest/gtest.h>
+
+#include "engine/tween/Curve.h"
 
 namespace engine {
 namespace {
@@ -56,6 +59,20 @@ TEST(EaseTest, NamesRoundTrip) {
     Ease untouched = Ease::OutBack;
     EXPECT_FALSE(ParseEase("OutBounce", untouched));
     EXPECT_EQ(untouched, Ease::OutBack);
+}
+
+TEST(CurveTest, StraightBetweenKeysAndLevelBeyondThem) {
+    const std::vector<glm::vec2> keys{{0.0f, 1.0f}, {1.0f, 3.0f}, {0.5f, 9.0f}, {2.0f, 0.0f}};
+    struct Point {
+        float t;
+        float value;
+    };
+    // The key at 0.5 comes after 1.0 and is passed over.
+    for (const Point p :
+         {Point{-1.0f, 1.0f}, Point{0.25f, 1.5f}, Point{1.0f, 3.0f}, Point{1.5f, 1.5f}, Point{5.0f, 0.0f}}) {
+        EXPECT_FLOAT_EQ(EvaluateCurve(keys, p.t), p.value) << p.t;
+    }
+    EXPECT_EQ(EvaluateCurve({}, 0.3f), 0.0f);
 }
 
 }  // namespace

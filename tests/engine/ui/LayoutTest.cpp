@@ -406,5 +406,34 @@ TEST_F(LayoutTest, RowTooLongForItsGroupShrinksItsChildrenTowardsTheirMinimum) {
     }
 }
 
+// The profile's flags: 14 cells in a 450-wide grid fill rows of 4 (4 x 100 + 3 x 10 = 430),
+// the block centred 10 in from either side, the last row holding the two left over.
+TEST_F(LayoutTest, GridFillsRowsOfEqualCellsAndCentresTheBlock) {
+    Json cells = Json::array();
+    for (int i = 0; i < 14; ++i) {
+        cells.push_back(Node("cell" + std::to_string(i), {0, 0}, {10, 10}));
+    }
+    BuildCanvas(Json::array({Node("grid", {0, 0}, {450, 600},
+                                  Json::array({{{"type", "GridLayoutGroup"},
+                                                {"cellSize", {100, 50}},
+                                                {"spacing", 10},
+                                                {"childAlignment", "upperCenter"}}}),
+                                  cells)}));
+    ui->UpdateLayout();
+    const UiRect grid = Rect("UICanvas/grid")->screenRect();
+    struct Cell {
+        int index;
+        float left;  // from the grid's left edge
+        float top;   // from the grid's top edge, downwards
+    };
+    for (const Cell c : {Cell{0, 0, 0}, Cell{3, 330, 0}, Cell{4, 0, 60}, Cell{13, 110, 180}}) {
+        const UiRect r = Rect("UICanvas/grid/cell" + std::to_string(c.index))->screenRect();
+        EXPECT_NEAR(r.width, 100, 1e-3f) << c.index;
+        EXPECT_NEAR(r.x - grid.x, c.left + 10, 1e-3f) << c.index;
+        EXPECT_NEAR(grid.yMax() - r.yMax(), c.top, 1e-3f) << c.index;
+    }
+    EXPECT_NEAR(Get<GridLayoutGroup>("UICanvas/grid")->Preferred(1), 4 * 50 + 3 * 10, 1e-3f);
+}
+
 }  // namespace
 }  // namespace engine::test

@@ -141,5 +141,37 @@ TEST_F(ListViewTest, MissingTemplateIsLoggedAndGivesNoRow) {
     EXPECT_TRUE(capture.Contains("no row template named \"nope\""));
 }
 
+// A column whose row 0 sits at the bottom (the ranking): rows stack upwards and a
+// downward drag brings the higher rows into view.
+class ColumnListViewTest : public UiFixture {};
+
+TEST_F(ColumnListViewTest, BottomToTopStacksRowsUpwardsAndFollowsTheFinger) {
+    Json row = Node("row", {0, 0}, {400, 100}, Json::array({{{"type", "Image"}}}));
+    Json column =
+        Node("column", {0, 0}, {400, 300},
+             Json::array({{{"type", "Image"}},
+                          {{"type", "RectMask2D"}},
+                          {{"type", "ListView"}, {"arrangement", "bottomToTop"}, {"itemSize", 100}}}),
+             Json::array({row}));
+    BuildCanvas(Json::array({column}));
+    auto* list = Get<ListView>("UICanvas/column");
+    list->InitListView(50, [](ListView& lv, int64_t) { return lv.NewListViewItem("row"); });
+    auto screenY = [&](int64_t index) {
+        auto* rt = dynamic_cast<RectTransform*>(list->GetShownItemByItemIndex(index)->transform());
+        return rt->LocalToScreen({0, 0}).y;
+    };
+    // The 300-unit column centred on the 720-unit screen spans y 210..510 (y up): row 0 fills the bottom 100.
+    EXPECT_NEAR(screenY(0), 260, 1e-3f);
+    EXPECT_NEAR(screenY(2), 460, 1e-3f);
+    list->MovePanelToItemIndex(10, 0);
+    EXPECT_NEAR(screenY(10), 260, 1e-3f);
+    // Dragging down by 150 units shows what lies above: row 10 moves down with the finger.
+    ui->InjectPress({640, 400});
+    ui->InjectMove({640, 330});
+    ui->InjectMove({640, 250});
+    ui->InjectRelease({640, 250});
+    EXPECT_NEAR(list->scrollPosition(), 1150, 1e-3);
+}
+
 }  // namespace
 }  // namespace engine::test

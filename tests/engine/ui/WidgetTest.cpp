@@ -115,6 +115,15 @@ TEST_F(WidgetTest, InputFieldFiltersTypedText) {
     EXPECT_FALSE(field->isFocused());
     ui->TypeText("x");  // nothing selected: typing goes nowhere
     EXPECT_EQ(field->text(), "Tom Le");
+
+    // Chosen again, the field shows a blinking caret on screen and never in its text.
+    ASSERT_TRUE(ui->Click("UICanvas/nameInputField"));
+    Frames(1);
+    EXPECT_EQ(Get<Text>("UICanvas/nameInputField/Text")->text(), "Tom Le|");
+    Frames(static_cast<int>(InputField::kCaretBlinkSeconds * 50) + 1);
+    EXPECT_EQ(Get<Text>("UICanvas/nameInputField/Text")->text(), "Tom Le");
+    ui->TypeSubmit();
+    EXPECT_EQ(ended, "Tom Le");
 }
 
 TEST_F(WidgetTest, DropdownShowsItsOptionsAndPicksOne) {

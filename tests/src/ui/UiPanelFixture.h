@@ -1,7 +1,8 @@
 #pragma once
 // A headless world for the panel framework: interface and game types
-// registered, templates from tests/fixtures/ui before the shipped assets, the
-// pop-up parent "UICanvas/bg/PopPanel", a fixed clock and a new save record.
+// registered, templates from tests/fixtures/ui before the shipped assets (or the
+// shipped ones alone), the pop-up parent "UICanvas/bg/PopPanel", a fixed clock
+// and a new save record.
 
 #include <gtest/gtest.h>
 
@@ -53,10 +54,12 @@ class UiPanelFixture : public ::testing::Test {
 protected:
     static constexpr double kStep = 1.0 / 50.0;
 
-    UiPanelFixture()
-        : resources(world,
-                    {std::filesystem::path(REEF_TEST_FIXTURES) / "ui", std::filesystem::path(REEF_ASSETS_DIR),
-                     std::filesystem::path(REEF_GENERATED_ASSETS_DIR)}) {
+    // Which templates the panels are made from: the recording stand-ins of tests/fixtures/ui
+    // first, or only the shipped ones.
+    enum class Templates { TestFirst, ShippedOnly };
+
+    explicit UiPanelFixture(Templates templates = Templates::TestFirst)
+        : resources(world, Folders(templates)) {
         engine::log::SetPrinting(false);
         EventCenter::Reset();
         world.SetResources(&resources);
@@ -78,6 +81,16 @@ protected:
         SaveData::ResetInstance();
         EventCenter::Reset();
         engine::log::SetPrinting(true);
+    }
+
+    static std::vector<std::filesystem::path> Folders(Templates templates) {
+        std::vector<std::filesystem::path> folders;
+        if (templates == Templates::TestFirst) {
+            folders.push_back(std::filesystem::path(REEF_TEST_FIXTURES) / "ui");
+        }
+        folders.push_back(std::filesystem::path(REEF_ASSETS_DIR));
+        folders.push_back(std::filesystem::path(REEF_GENERATED_ASSETS_DIR));
+        return folders;
     }
 
     static engine::DateTime Now() {
