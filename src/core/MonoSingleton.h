@@ -24,6 +24,7 @@ public:
             assert(world != nullptr && "a manager was asked for with no world running");
             instance = world->FindObjectOfType<T>();
             if (world->FindObjectsOfType<T>(true).size() >= 2) {
+                // Exact text: tools and people search the log for it.
                 engine::log::Error("{}的实例在当前场景不唯一", engine::TypeName<T>());
             }
             if (!instance) {

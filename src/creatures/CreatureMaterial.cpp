@@ -28,7 +28,7 @@ std::shared_ptr<CreatureMaterial> CreatureMaterial::FromJson(const nlohmann::jso
                                                              std::string_view where) {
     auto material = std::make_shared<CreatureMaterial>();
     if (!document.is_object()) {
-        engine::log::Error("材质文件 {} 不是一个对象，使用空材质", where);
+        engine::log::Error("material file {} is not an object; using an empty material", where);
         return material;
     }
     if (auto it = document.find("name"); it != document.end() && it->is_string()) {
@@ -42,7 +42,7 @@ std::shared_ptr<CreatureMaterial> CreatureMaterial::FromJson(const nlohmann::jso
             if (value.is_string()) {
                 material->textures[key] = value.get<std::string>();
             } else {
-                engine::log::Error("材质文件 {} 的贴图 {} 不是路径文字，已跳过", where, key);
+                engine::log::Error("material file {}: texture {} is not a path; skipped", where, key);
             }
         }
     }
@@ -51,7 +51,7 @@ std::shared_ptr<CreatureMaterial> CreatureMaterial::FromJson(const nlohmann::jso
             if (value.is_number()) {
                 material->floats[key] = value.get<float>();
             } else {
-                engine::log::Error("材质文件 {} 的数值 {} 不是数字，已跳过", where, key);
+                engine::log::Error("material file {}: value {} is not a number; skipped", where, key);
             }
         }
     }

@@ -15,6 +15,7 @@ void ShootingBase_getparent::Awake() {
             return;
         }
     }
+    // Exact text: tools and people search the log for it.
     engine::log::Error("鱼的模型加载错误，请检查碰撞器切换情况 ({})", path());
 }
 

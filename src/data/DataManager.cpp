@@ -113,6 +113,7 @@ void DataManager::ReportCell(std::string_view where, int line, std::string_view 
                              std::string_view type) {
     engine::log::Error("{} line {}: column \"{}\" does not convert; the field keeps its default", where, line,
                        field);
+    // Exact texts, these three: tools and people search the log for them.
     engine::log::Error("erro name {}", field);
     engine::log::Error("erro value {}", value);
     engine::log::Error("erro type {}", type);

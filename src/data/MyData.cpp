@@ -107,7 +107,7 @@ DataLoadResult MyData::InitMyData(const TextSource& source) {
         for (const std::string& error : result.errors) {
             engine::log::Error("{}", error);
         }
-        engine::log::Error("游戏数据加载失败: {} problem(s) in the tables; no table was loaded",
+        engine::log::Error("game data did not load: {} problem(s) in the tables; no table was loaded",
                            result.errors.size());
         return result;
     }

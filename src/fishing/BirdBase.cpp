@@ -88,7 +88,8 @@ void BirdBase::setfish() {
         modelfather = built->gameObject();
         built->transform()->SetLocalPosition(glm::vec3(0.0f, -0.5f, 0.0f));
     } else {
-        engine::log::Error("{}: 生物 {} 的身体没有生成，这条鱼没有模型", path(), data.id);
+        engine::log::Error("{}: the body of creature {} was not made; this fish has no model", path(),
+                           data.id);
     }
     setCollider(transform());
     mat = built != nullptr ? built->mat() : nullptr;
@@ -454,7 +455,8 @@ void BirdBase::Death() {
 BirdBase* BirdBase::SpawnOffspring(float size) {
     IFishSpawner* spawner = FindFishSpawner(world());
     if (spawner == nullptr) {
-        engine::log::Warning("{}: 没有波次管理器，无法生成生物 {} 的小鱼", path(), _id);
+        engine::log::Warning("{}: no wave manager; the small fish of creature {} cannot be spawned", path(),
+                             _id);
         return nullptr;
     }
     BirdBase* child = spawner->addfish(_id, size, false);
@@ -516,7 +518,7 @@ const MyEnemyData* BirdBase::Row() const {
     if (row == nullptr) {
         if (!warnedNoRow_) {
             warnedNoRow_ = true;
-            engine::log::Error("{}: 生物表中没有 id 为 {} 的生物", path(), _id);
+            engine::log::Error("{}: the creature table has no creature with id {}", path(), _id);
         }
     }
     return row;
@@ -583,7 +585,8 @@ std::shared_ptr<CreatureMaterial> BirdBase::nightvisionmat() {
         }
     }
     if (!_nightvisionmat) {
-        engine::log::Warning("{}: 找不到夜视材质 {}，使用默认夜视材质", path(), kNightVisionMaterial);
+        engine::log::Warning("{}: night-vision material {} not found; using the default one", path(),
+                             kNightVisionMaterial);
         _nightvisionmat = std::make_shared<CreatureMaterial>();
         _nightvisionmat->shader = "nightvision";
     }

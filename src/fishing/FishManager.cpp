@@ -31,7 +31,7 @@ engine::AnimationClip FishManager::LoadSwimClip(const std::string& path, std::st
     engine::AnimationClip clip{std::string(clipName), 1.0f};
     engine::Resources* resources = AsResources(world());
     if (resources == nullptr || resources->Locate(path).empty()) {
-        engine::log::Warning("找不到鱼的游泳动画 {}，按 1 秒播放", path);
+        engine::log::Warning("fish swim animation {} not found; playing it as 1 s long", path);
         return clip;
     }
     auto document = resources->LoadJson(path);
@@ -42,7 +42,7 @@ engine::AnimationClip FishManager::LoadSwimClip(const std::string& path, std::st
             return clip;
         }
     }
-    engine::log::Warning("鱼的游泳动画 {} 没有正数的 length，按 1 秒播放", path);
+    engine::log::Warning("fish swim animation {} has no positive length; playing it as 1 s long", path);
     return clip;
 }
 
@@ -53,7 +53,8 @@ FishModel* FishManager::addfish(const MyEnemyData& data, engine::Transform* fath
     const std::string templatePath = folder + FirstPart(data.skin);
     engine::GameObject* prefab = w.resources() != nullptr ? w.resources()->LoadPrefab(templatePath) : nullptr;
     if (prefab == nullptr) {
-        engine::log::Error("鱼的模型 {} 不存在（生物 {}），无法生成身体", templatePath, data.id);
+        engine::log::Error("fish model {} does not exist (creature {}); no body is made", templatePath,
+                           data.id);
         return nullptr;
     }
     engine::GameObject* body = w.Instantiate(prefab, father);
@@ -80,7 +81,7 @@ FishModel* FishManager::addfish(const MyEnemyData& data, engine::Transform* fath
     if (resources != nullptr && !resources->Locate(texturePath).empty()) {
         material->SetTexture("_Albedo", texturePath);
     } else {
-        engine::log::Warning("找不到鱼的贴图 {}（生物 {}）", texturePath, data.id);
+        engine::log::Warning("fish texture {} not found (creature {})", texturePath, data.id);
     }
     material->SetFloat("_jinshudu", kMetallic);
     material->SetFloat("_gaoguangdu", kGloss);
@@ -93,7 +94,7 @@ FishModel* FishManager::addfish(const MyEnemyData& data, engine::Transform* fath
 FishModel* FishManager::addfish(int fishid, engine::Transform* father, std::string_view anmcontroller) {
     const MyEnemyData* row = MyData::GetEnemyDataByID(fishid);
     if (row == nullptr) {
-        engine::log::Error("生物表中没有 id 为 {} 的生物，无法生成身体", fishid);
+        engine::log::Error("the creature table has no creature with id {}; no body is made", fishid);
         return nullptr;
     }
     return addfish(*row, father, anmcontroller);

@@ -87,7 +87,7 @@ void GameManager::Awake() {
     if (!MyData::IsLoaded()) {
         DataLoadResult result = MyData::InitMyData();
         if (!result.ok()) {
-            engine::log::Error("GameManager: 游戏数据表加载出错: {}", result.message());
+            engine::log::Error("GameManager: the game tables did not load: {}", result.message());
         }
     }
     // The stage chosen in the scene before this one: the stand of this scene
@@ -142,25 +142,25 @@ void GameManager::OnDestroy() {
 bool GameManager::CreateWeapon(int weaponId, const char* caller) {
     const MyWeaponData* row = MyData::GetMyWeaponDataByID(weaponId);
     if (row == nullptr) {
-        engine::log::Error("{}: 武器表里没有 id {} 的武器", caller, weaponId);
+        engine::log::Error("{}: the weapon table has no weapon with id {}", caller, weaponId);
         return false;
     }
     engine::Camera* camera = sceneCamera.get();
     if (camera == nullptr) {
-        engine::log::Error("{}: 场景里没有 sceneCamera，武器 {} 无处安放", caller, weaponId);
+        engine::log::Error("{}: the scene has no sceneCamera; weapon {} has nowhere to go", caller, weaponId);
         return false;
     }
     const std::string path = kWeaponFolder + row->prefab_name;
     engine::GameObject* prefab =
         world().resources() != nullptr ? world().resources()->LoadPrefab(path) : nullptr;
     if (prefab == nullptr) {
-        engine::log::Error("{}: 武器 {} 的模板 {} 不存在", caller, weaponId, path);
+        engine::log::Error("{}: weapon {} has no template {}", caller, weaponId, path);
         return false;
     }
     engine::GameObject* gun = InstantiateInactive(world(), prefab, camera->transform());
     IPlayerWeapon* weapon = gun->GetComponentInChildren<IPlayerWeapon>(true);
     if (weapon == nullptr) {
-        engine::log::Error("{}: 武器模板 {} 上没有武器组件", caller, path);
+        engine::log::Error("{}: weapon template {} has no weapon component", caller, path);
         world().Destroy(gun);
         return false;
     }
@@ -170,7 +170,7 @@ bool GameManager::CreateWeapon(int weaponId, const char* caller) {
     nowWeapon = weapon;
     cameraControl = gun->GetComponent<IAimCamera>();
     if (!cameraControl) {
-        engine::log::Warning("{}: 武器模板 {} 的根上没有瞄准相机组件", caller, path);
+        engine::log::Warning("{}: the root of weapon template {} has no aim camera component", caller, path);
     }
     return true;
 }
@@ -243,7 +243,8 @@ void GameManager::InitPlayerController(int weaponId) {
 
 void GameManager::ChangeWeapon(int weaponId) {
     if (MyData::GetMyWeaponDataByID(weaponId) == nullptr) {
-        engine::log::Error("ChangeWeapon: 武器表里没有 id {} 的武器，保留当前武器", weaponId);
+        engine::log::Error("ChangeWeapon: the weapon table has no weapon with id {}; keeping the current one",
+                           weaponId);
         return;
     }
     DestroyWeapon();
@@ -299,7 +300,7 @@ void GameManager::GameExit() {
         aim->GameExit(failure);
     } else {
         // No aim camera to tilt: end the stage at once instead of leaving it hanging.
-        engine::log::Warning("GameExit: 没有瞄准相机，直接结束");
+        engine::log::Warning("GameExit: no aim camera; ending at once");
         failure();
     }
 }
@@ -405,11 +406,12 @@ void GameManager::ShowRewardAD(vid vids_, adtype type) {
     if (tamiroADManager* ads = tamiroADManager::Instance()) {
         ads->ShowRewardedAd();
     } else {
-        engine::log::Error("场景里没有 tamiroADManager，{} 广告无法播放", AdTypeName(type));
+        engine::log::Error("no tamiroADManager in the scene: the {} ad cannot be shown", AdTypeName(type));
     }
 }
 
 void GameManager::RewardADCallbake() {
+    // Exact text: tools and people search the log for it.
     engine::log::Info("广告播放完毕");
     if (vids) {
         // A copy: the reward may well ask for the next ad and replace vids.
@@ -428,7 +430,7 @@ void GameManager::AddBullet(int count) {
 double GameManager::GetFishBowlAddMoney(int id) const {
     const MyEnemyData* row = MyData::GetEnemyDataByID(id);
     if (row == nullptr) {
-        engine::log::Error("GetFishBowlAddMoney: 生物表里没有 id {}", id);
+        engine::log::Error("GetFishBowlAddMoney: the creature table has no id {}", id);
         return 0;
     }
     return row->money * 0.2 + 20;

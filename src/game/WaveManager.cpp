@@ -82,7 +82,8 @@ int WaveManager::DrawEnemyId() {
     }
     if (!anyFits) {
         engine::log::Error(
-            "Init enemy: 生物表里没有 atk 不超过 {} 的生物（场景id {}, 生物 id 0..{}），本关不生成生物",
+            "Init enemy: the creature table has no creature with atk at most {} (stage {}, creature ids "
+            "0..{}); this stage spawns none",
             sdata.atkMax, levelidChoose, maxId);
         return -1;
     }
@@ -99,12 +100,14 @@ void WaveManager::InstanceEnemy() {
     // Stage ids start at 1; the table refuses anything else by throwing.
     const MySceneData* row = levelidChoose > 0 ? MyData::GetSceneDataByID(levelidChoose) : nullptr;
     if (row == nullptr) {
-        engine::log::Error("Init enemy: 场景表里没有场景id {}，本关不生成生物", levelidChoose);
+        engine::log::Error("Init enemy: the stage table has no stage {}; this stage spawns none",
+                           levelidChoose);
         sumAttack = 0;
         count = 0;
         return;
     }
     sdata = *row;
+    // Exact text: tools and people search the log for it.
     engine::log::Info("Init enemy  动物个数 {}   场景id {}", sdata.count, levelidChoose);
     sumAttack = 0;
     count = 0;
@@ -142,18 +145,19 @@ engine::GameObject* WaveManager::LoadExample(const std::string& name) {
 
 engine::GameObject* WaveManager::getfishmodel(const std::string& name) {
     if (world().resources() == nullptr) {
-        engine::log::Error("getfishmodel: 没有资源目录，无法加载 {}{}", kExamplesPath, name);
+        engine::log::Error("getfishmodel: no resources to load {}{} from", kExamplesPath, name);
         return nullptr;
     }
     if (engine::GameObject* found = LoadExample(name)) {
         return found;
     }
-    engine::log::Warning("getfishmodel: 没有生物模板 {}{}，改用 {}0", kExamplesPath, name, kExamplesPath);
+    engine::log::Warning("getfishmodel: no creature template {}{}; using {}0", kExamplesPath, name,
+                         kExamplesPath);
     if (engine::GameObject* fallback = LoadExample("0")) {
         return fallback;
     }
-    engine::log::Error("getfishmodel: 生物模板 {}{} 和 {}0 都不存在，跳过这个生物", kExamplesPath, name,
-                       kExamplesPath);
+    engine::log::Error("getfishmodel: neither creature template {}{} nor {}0 exists; the creature is skipped",
+                       kExamplesPath, name, kExamplesPath);
     return nullptr;
 }
 
@@ -184,7 +188,8 @@ BirdBase* WaveManager::addfish(const MyEnemyData& row, float size, bool countTow
     engine::GameObject* go = InstantiateInactive(world(), model, transform());
     auto* fish = go->GetComponent<BirdBase>();
     if (fish == nullptr) {
-        engine::log::Error("addfish: 生物模板 {} 上没有生物行为组件，跳过生物 {}", row.englishName, row.id);
+        engine::log::Error("addfish: creature template {} has no creature behaviour; creature {} is skipped",
+                           row.englishName, row.id);
         world().DestroyImmediate(go);
         return nullptr;
     }
@@ -214,7 +219,7 @@ BirdBase* WaveManager::addfish(const MyEnemyData& row, float size, bool countTow
 BirdBase* WaveManager::addfish(int id, float size, bool countTowardsTarget) {
     const MyEnemyData* row = MyData::GetEnemyDataByID(id);
     if (row == nullptr) {
-        engine::log::Error("addfish: 生物表里没有 id {}", id);
+        engine::log::Error("addfish: the creature table has no id {}", id);
         return nullptr;
     }
     return addfish(*row, size, countTowardsTarget);
@@ -250,6 +255,7 @@ void WaveManager::KillPlayer() {
     if (gm->gameState == GameState::Die) {
         return;
     }
+    // Exact text: tools and people search the log for it.
     engine::log::Error("游戏结束");
     Port<IBattleScreen>(*world).StopOtherPop();
     if (LogServerManager* logs = LogServerManager::Instance()) {

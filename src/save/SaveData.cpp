@@ -97,6 +97,7 @@ std::unique_ptr<SaveData> LoadFromFile() {
             "save file {} is in the older enciphered form; the next save writes it as plain JSON", filename);
         text = std::move(plain);
     }
+    // Exact text: tools and people search the log for it.
     engine::log::Info("{}  --------------", text);
 
     SaveReadResult read = SaveCodec::FromText(text, filename);

@@ -165,6 +165,7 @@ engine::Routine LogServerManager::Post(std::string address) {
     const std::string name = EventName;
     auto request = world().Service<engine::Net>().Post(address, ma.dump(), kJsonHeaders);
     co_await engine::WaitForRequest(request);
+    // Exact text: tools and people search the log for it.
     engine::log::Info("Status Code: {}", request->responseCode());
     if (request->state() == engine::WebRequestState::Failed) {
         engine::log::Warning("event log: \"{}\" did not reach the server: {}", name, request->errorText());
@@ -180,6 +181,7 @@ engine::Routine LogServerManager::PostOnlineTimeLog(std::string address, std::ve
         // The log shows the body with the device id hidden.
         auto shown = OnlineTimeLogDic;
         shown["onlinedata"]["uid"] = HiddenId(PhoneUid);
+        // Exact text: tools and people search the log for it.
         engine::log::Error("[PostOnlineTimeLog] : {}", shown.dump());
     }
     uploadInFlight_ = true;
@@ -225,12 +227,14 @@ void LogServerManager::OnlineTimeLogEnd() {
     auto& list = _online_data.time_log_list;
     const int index = _online_data.online_time_log_index;
     if (list.empty()) {
+        // Exact text: tools and people search the log for it.
         engine::log::Info("OnlineTimeLogEnd _online_data is null ！");
     } else if (index >= 0 && static_cast<size_t>(index) < list.size()) {
         list[static_cast<size_t>(index)][ONLINE_TIME_LOG_END_KEY] = static_cast<int>(NowUnixSeconds());
         CheckSendLog();
         SaveOnlineTime();
     } else {
+        // Exact text: tools and people search the log for it.
         engine::log::Error("OnlineTimeLogEnd error time_log_list.Count : {} online_time_log_index {}",
                            list.size(), index);
     }
@@ -248,6 +252,7 @@ void LogServerManager::CheckSendLog() {
     }
     _online_data.OnlineTimeLogSendTime = now;
     StartCoroutine(PostOnlineTimeLog(url + "online_time/", _online_data.time_log_list));
+    // Exact text: tools and people search the log for it.
     engine::log::Warning("SendUrlPostOnlineTimeLog : {}", now);
     OnlineTimeLogStart();
 }

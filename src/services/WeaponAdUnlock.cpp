@@ -15,7 +15,8 @@ std::vector<int> WeaponAdUnlock::CountAd(SaveData& save) {
     save.MarkChanged();
     std::vector<int> granted;
     if (!MyData::IsLoaded() && !MyData::InitMyData().ok()) {
-        engine::log::Warning("广告计数 {}: 武器表未加载，本次不解锁武器", save.adnum);
+        engine::log::Warning("ad count {}: the weapon table is not loaded; no weapon is unlocked this time",
+                             save.adnum);
         return granted;
     }
     const std::vector<MyWeaponData>& rows = MyData::myweapondatas();
@@ -28,7 +29,7 @@ std::vector<int> WeaponAdUnlock::CountAd(SaveData& save) {
         if (owned.Contains(row.id)) {
             continue;
         }
-        engine::log::Info("广告解锁武器 id:{} (第 {} 次广告)", row.id, save.adnum);
+        engine::log::Info("an ad unlocks weapon id:{} (ad number {})", row.id, save.adnum);
         owned.Add(row.id);
         granted.push_back(static_cast<int>(i));
     }

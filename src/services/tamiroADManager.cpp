@@ -45,6 +45,7 @@ void tamiroADManager::OnDestroy() {
 
 void tamiroADManager::Start() {
     const auto& settings = world().Service<engine::Environment>().settings;
+    // Exact text: tools and people search the log for it.
     engine::log::Info("tamiro开始初始化");
     // The key is a deployment secret: a setting, never logged.
     appID = settings.GetString("publisher.appKey");
@@ -60,11 +61,15 @@ void tamiroADManager::Start() {
     config.loginMode = 2;
     config.defaultLogo = false;
     config.nicknameSystem = false;
+    // Exact text: tools and people search the log for it.
     engine::log::Info("tamiro配置初始化参数");
     sdk().Init(config);
+    // Exact text: tools and people search the log for it.
     sdk().SetPrivacyCallback([] { engine::log::Info("onUserAgree"); });
+    // Exact text: tools and people search the log for it.
     engine::log::Info("tamiro调用初始化");
     sdk().SetInitFinishedCallback([this] {
+        // Exact text: tools and people search the log for it.
         engine::log::Info("tamiro初始化完成");
         onloadend();
     });
@@ -87,6 +92,7 @@ void tamiroADManager::loaddelegate() {
 }
 
 void tamiroADManager::onloadend() {
+    // Exact text: tools and people search the log for it.
     engine::log::Error("初始化回调事件");
     setplayerid();
     reloadRewardedAD();
@@ -102,6 +108,7 @@ void tamiroADManager::setplayerid() {
 }
 
 void tamiroADManager::reloadRewardedAD() {
+    // Exact text: tools and people search the log for it.
     engine::log::Info("加载广告");
     if (retry_) {
         StopCoroutine(retry_);
@@ -111,6 +118,7 @@ void tamiroADManager::reloadRewardedAD() {
     RewardVideoLoadCallbacks callbacks;
     callbacks.onError = [this](int code, const std::string& message) {
         isLoadingAd = false;
+        // Exact text: tools and people search the log for it.
         PrintD("OnRewardVideoAdError-- code : " + std::to_string(code) + "--message : " + message);
         tamiroLogManager::Send(
             tamiro_game_send(Port<IGameManagerLink>(world()).nowtype(), std::to_string(code), "失败"));
@@ -119,12 +127,14 @@ void tamiroADManager::reloadRewardedAD() {
     callbacks.onLoaded = [this](std::shared_ptr<IRewardVideoAd> ad) {
         isLoadingAd = false;
         retryDelay_ = 0;
+        // Exact text: tools and people search the log for it.
         PrintD("OnRewardVideoAdLoad");
         _mediationRewardVideoAd = std::move(ad);
         tamiroLogManager::Send(tamiro_game_send(Port<IGameManagerLink>(world()).nowtype(), "2000", "成功"));
     };
     callbacks.onCached = [this](std::shared_ptr<IRewardVideoAd> ad) {
         isLoadingAd = false;
+        // Exact text: tools and people search the log for it.
         PrintD("OnRewardVideoAdCached");
         _mediationRewardVideoAd = std::move(ad);
     };
@@ -159,10 +169,12 @@ void tamiroADManager::ShowRewardedAd() {
     tamiroLogManager::Send(tamiro_game_button_click(type));
     isGetReward = true;
     if (isLoadingAd) {
+        // Exact text: tools and people search the log for it.
         sdk().Log(SdkLogLevel::Error, "广告加载中");
         return;
     }
     if (!_mediationRewardVideoAd) {
+        // Exact text: tools and people search the log for it.
         sdk().Log(SdkLogLevel::Error, "广告未加载");
         return;
     }
@@ -178,7 +190,9 @@ void tamiroADManager::PrintD(const std::string& msg) {
 }
 
 void tamiroADManager::ReleaseAdObject() {
+    // Exact text: tools and people search the log for it.
     PrintD(std::string("adcloseed") + (adisload ? "True" : "False"));
+    // Exact text: tools and people search the log for it.
     engine::log::Info("释放广告对象并重新加载广告");
     if (!adisload) {
         _mediationRewardVideoAd.reset();
@@ -189,37 +203,44 @@ void tamiroADManager::ReleaseAdObject() {
 }
 
 void tamiroADManager::onRewardedAdShow() {
+    // Exact text: tools and people search the log for it.
     PrintD("onRewardedAdShow");
 }
 
 void tamiroADManager::Android_onRewardClick() {
+    // Exact text: tools and people search the log for it.
     PrintD("onRewardClick");
 }
 
 void tamiroADManager::Android_onVideoComplete() {
+    // Exact text: tools and people search the log for it.
     PrintD("onVideoComplete");
     ReleaseAdObject();
     tamiroLogManager::Send(tamiro_game_show_end(Port<IGameManagerLink>(world()).nowtype(), "成功"));
 }
 
 void tamiroADManager::Android_onSkippedVideo() {
+    // Exact text: tools and people search the log for it.
     PrintD("onSkippedVideo");
     ReleaseAdObject();
     tamiroLogManager::Send(tamiro_game_show_end(Port<IGameManagerLink>(world()).nowtype(), "跳过"));
 }
 
 void tamiroADManager::onVideoError() {
+    // Exact text: tools and people search the log for it.
     PrintD("onVideoError");
     ReleaseAdObject();
 }
 
 void tamiroADManager::onRewardVerify(bool rewardVerify, int rewardAmount, const std::string& rewardName) {
+    // Exact text: tools and people search the log for it.
     PrintD(std::string("onFullVideoAdShow : rewardVerify = ") + (rewardVerify ? "True" : "False") +
            "--rewardAmount = " + std::to_string(rewardAmount) + "--rewardName = " + rewardName);
     ReleaseAdObject();
 }
 
 void tamiroADManager::onRewardedAdClosed() {
+    // Exact text: tools and people search the log for it.
     PrintD("onRewardedAdClosed");
     ReleaseAdObject();
     Port<IGameManagerLink>(world()).RewardADCallbake();

@@ -76,7 +76,7 @@ bool tamiro_ad_event::FillPlacement(adtype placement, OptText* position, OptText
     const auto& table = tamiroLogManager::adtypelist();
     auto it = table.find(placement);
     if (it == table.end()) {
-        engine::log::Error("埋点: placement {} has no row in the placement table; {} left without it",
+        engine::log::Error("analytics: placement {} has no row in the placement table; {} left without it",
                            static_cast<int>(placement), name);
         return false;
     }

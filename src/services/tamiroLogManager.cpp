@@ -29,6 +29,7 @@ IPublisherSdk& tamiroLogManager::sdk() {
 
 void tamiroLogManager::Awake() {
     // The device id is an identifier: the line stays, its value does not.
+    // Exact text: tools and people search the log for it.
     engine::log::Info("用户DID：{}", HiddenId(sdk().DeviceId()));
     instance_ = engine::Ref<tamiroLogManager>(this);
     eventlist_.clear();
@@ -50,11 +51,12 @@ void tamiroLogManager::addevent(std::shared_ptr<tamiro_event> t) {
 void tamiroLogManager::OnEventV3(eventtype clas) {
     auto it = eventlist_.find(clas);
     if (it == eventlist_.end() || !it->second) {
-        engine::log::Error("埋点: no {} record stored to send", EventTypeName(clas));
+        engine::log::Error("analytics: no {} record stored to send", EventTypeName(clas));
         return;
     }
     const std::string label = it->second->name;
     const std::string json = it->second->ToJson().dump();
+    // Exact text: tools and people search the log for it.
     engine::log::Info("埋点上报: {}  {}", label, json);
     sdk().OnCustomEvent(label, json);
 }

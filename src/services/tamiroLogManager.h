@@ -42,7 +42,7 @@ public:
         if (tamiroLogManager* manager = Instance()) {
             manager->OnEventV3(std::move(t));
         } else {
-            engine::log::Warning("埋点: no tamiroLogManager in the scene; {} not sent", t.name);
+            engine::log::Warning("analytics: no tamiroLogManager in the scene; {} not sent", t.name);
         }
     }
 

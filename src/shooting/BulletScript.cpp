@@ -273,7 +273,7 @@ void BulletScript::HitedEffect(engine::Collider* collider, float influenceLength
                 kind->touch(owner);
             }
         } else {
-            engine::log::Warning("子弹击中 '{}' (Bird): 没有可射击的组件", target->path());
+            engine::log::Warning("bullet hit '{}' (Bird): nothing on it can be shot", target->path());
         }
     }
     if (engine::AudioSource* source = ParentSource({})) {

@@ -78,7 +78,8 @@ void CameraNightVisionManager::SetMainLight(float intensity) {
     WaveManager* waves = WaveManager::instance();
     engine::Light* light = waves != nullptr ? waves->mainLight.get() : nullptr;
     if (light == nullptr) {
-        engine::log::Warning("{}: 场景没有主光源，夜视不改变灯光", path());
+        engine::log::Warning("{}: the scene has no main light; night vision leaves the lighting alone",
+                             path());
         return;
     }
     light->intensity = intensity;
@@ -120,7 +121,7 @@ void CameraNightVisionManager::TurnToNightMode() {
             effect->SetEnabled(true);
         }
     } else {
-        engine::log::Warning("{}: 武器没有枪械相机，夜视不加画面效果", path());
+        engine::log::Warning("{}: the weapon has no gun camera; night vision adds no screen effect", path());
     }
     SwitchCreatures(true);
 }

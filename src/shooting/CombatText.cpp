@@ -68,7 +68,8 @@ engine::GameObject* CombatText::Canvas() {
         canvas_ = world().InstantiateDocument(CanvasDocument(), transform(), "CombatText");
         if (!canvas_ && !warnedNoCanvas_) {
             warnedNoCanvas_ = true;
-            engine::log::Error("CombatText: 无法创建伤害数字画布 (界面组件类型未注册?)");
+            engine::log::Error(
+                "CombatText: cannot make the damage number canvas (interface types not registered?)");
         }
     }
     return canvas_.get();

@@ -72,6 +72,7 @@ void WeaponScript::Awake() {
         if (IPlayerWeapon* current = gm->nowWeapon.get()) {
             BulletNum = current->BulletCount();
             EventCenter::Broadcast(EventTypeEnum::Text_BulletNumByString, gm->bulletNumber, BulletNum);
+            // Exact text: tools and people search the log for it.
             engine::log::Error("GameManager. else if{}", BulletNum);
         }
     }
@@ -486,6 +487,7 @@ engine::Routine WeaponScript::ShotGunFire() {
 engine::Routine WeaponScript::AutoFire(int Count) {
     isAutoFireing = true;
     for (int fired = 0; fired < Count; ++fired) {
+        // Exact text: tools and people search the log for it.
         engine::log::Info("Shoot");
         if (engine::Animator* a = animator.get()) {
             a->Play("AimShoot", 0, 0);

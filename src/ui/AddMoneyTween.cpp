@@ -58,7 +58,8 @@ engine::Transform* AddMoneyTween::MoneyIcon() const {
 
 engine::Routine AddMoneyTween::CreateItem(engine::Ref<engine::GameObject> item) {
     if (!item.alive() && itemCount > 0) {
-        engine::log::Warning("AddMoneyTween {}: 没有金币模板 item_Money，只等待后结束", path());
+        engine::log::Warning("AddMoneyTween {}: no coin template item_Money; it only waits, then ends",
+                             path());
     }
     auto& tweens = world().Service<engine::Tweens>();
     engine::Random& random = world().random();

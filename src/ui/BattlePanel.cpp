@@ -177,7 +177,7 @@ void BattlePanel::OnEnter() {
     Subscribe(world().FindObjectOfType<GameManager>(true));
     GameManager* gm = Manager();
     if (gm == nullptr) {
-        engine::log::Error("BattlePanel: 场景里没有 GameManager，战斗界面不工作");
+        engine::log::Error("BattlePanel: no GameManager in the scene; the battle screen does nothing");
     }
     InstallPort<IBattleScreen>(world(), this);
 
@@ -785,6 +785,7 @@ void BattlePanel::ShowNewFish() {
     }
     SaveData& save = SaveData::Instance();
     const int level = gm->nowLevel;
+    // Exact text: tools and people search the log for it.
     engine::log::Info("show new fish {} {}", save.addfishlever, level);
     if (level < save.addfishlever) {
         return;

@@ -100,7 +100,7 @@ void BattlePanel::SpecialClick(int bulletId, const char* label, engine::Button* 
 void BattlePanel::ChangeBullet(int id) {
     WeaponScript* weapon = WeaponScript::Instance.get();
     if (weapon == nullptr) {
-        engine::log::Warning("BattlePanel: 没有武器，不能装填子弹 {}", id);
+        engine::log::Warning("BattlePanel: no weapon to load bullet {} into", id);
         setbullettype("");
         return;
     }
@@ -307,7 +307,8 @@ void BattlePanel::OnInfraredClick() {
     if (CameraNightVisionManager* vision = CameraNightVisionManager::Instance()) {
         vision->StartCountdown();
     } else {
-        engine::log::Warning("BattlePanel: 场景里没有夜视管理器，夜视按钮只计时");
+        engine::log::Warning(
+            "BattlePanel: no night-vision manager in the scene; the night-vision button only counts down");
     }
     if (button != nullptr) {
         button->SetInteractable(false);
@@ -380,7 +381,7 @@ void BattlePanel::LeaveBattle() {
     UIManager::Instance()->PopPanel(gameObject()->name());
     GameManager* gm = Manager();
     if (gm == nullptr) {
-        engine::log::Error("BattlePanel: 返回时没有 GameManager");
+        engine::log::Error("BattlePanel: no GameManager to go back with");
         return;
     }
     const int level = gm->nowLevel;

@@ -138,7 +138,8 @@ void FailPanel::Revive() {
             script->Reload();
         }
     } else {
-        engine::log::Error("FailPanel: 复活时没有当前武器，子弹数不变 ({})", gm->BulletNumber());
+        engine::log::Error("FailPanel: no current weapon at the revival; the bullet count stays ({})",
+                           gm->BulletNumber());
     }
     gm->gameState = GameState::Battle;
     UIManager::Instance()->PopPanel(gameObject()->name());

@@ -31,7 +31,7 @@ void GetFreeWeapon::Awake() {
     UIBase::Awake();
     auto bind = [this](const engine::Ref<engine::Button>& button, void (GetFreeWeapon::*handler)()) {
         if (!button.alive()) {
-            engine::log::Warning("免费武器面板 {}: 缺少按钮", path());
+            engine::log::Warning("free weapon panel {}: a button is missing", path());
             return;
         }
         button->onClick.AddListener([self = engine::Ref<GetFreeWeapon>(this), handler] {
@@ -50,7 +50,7 @@ void GetFreeWeapon::Awake() {
 void GetFreeWeapon::Start() {
     const MyWeaponData* row = MyData::GetMyWeaponDataByID(weaponid);
     if (row == nullptr) {
-        engine::log::Error("免费武器面板: 武器表里没有 id {}", weaponid);
+        engine::log::Error("free weapon panel: the weapon table has no id {}", weaponid);
         return;
     }
     itemData = *row;

@@ -97,7 +97,7 @@ void MyBloodUI::OnEnable() {
     SetLayerRecursively(*gameObject(), 0);
     engine::GameObject* background = Background();
     if (background == nullptr) {
-        engine::log::Error("{}: 血条缺少背景子物体，血条不显示", path());
+        engine::log::Error("{}: the health bar has no background child; it is not shown", path());
         return;
     }
     if (auto* back = background->GetComponent<engine::MeshRenderer>()) {
@@ -123,7 +123,9 @@ void MyBloodUI::OnEnable() {
         fill->material().SetMainColor(kFillColor);
         fill->transform()->SetLocalPosition({0.0f, 0.0f, -kFillLift});
     } else {
-        engine::log::Error("{}: 血条缺少填充物体（背景的第一个子物体），只显示背景", path());
+        engine::log::Error(
+            "{}: the health bar has no fill (the background's first child); only the background shows",
+            path());
     }
     ShowFill();
     background->SetActive(false);

@@ -159,8 +159,9 @@ void RewardAdPresenter::Present(double lengthSeconds, std::function<void(AdCardO
     RewardAdCard* card = go != nullptr ? go->GetComponent<RewardAdCard>() : nullptr;
     if (card == nullptr) {
         // Without a card the ad plays unseen, as it does headless: the player still gets the reward.
-        engine::log::Error("广告卡片模板 {} 缺失或没有 RewardAdCard 组件，广告直接播完",
-                           RewardAdCard::kTemplatePath);
+        engine::log::Error(
+            "ad card template {} is missing or has no RewardAdCard; the ad plays to its end unseen",
+            RewardAdCard::kTemplatePath);
         if (go != nullptr) {
             world_.Destroy(go);
         }

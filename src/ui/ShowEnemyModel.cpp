@@ -37,13 +37,14 @@ ShowEnemyModel* ShowEnemyModel::Ensure(engine::World& world) {
     engine::GameObject* prefab =
         world.resources() != nullptr ? world.resources()->LoadPrefab(kTemplatePath) : nullptr;
     if (prefab == nullptr) {
-        engine::log::Error("展示台模板 {} 不存在，新物种介绍不显示模型", kTemplatePath);
+        engine::log::Error("showcase template {} does not exist; the species introduction shows no model",
+                           kTemplatePath);
         return nullptr;
     }
     engine::GameObject* made = world.Instantiate(prefab);
     ShowEnemyModel* showcase = made != nullptr ? made->GetComponent<ShowEnemyModel>() : nullptr;
     if (showcase == nullptr) {
-        engine::log::Error("展示台模板 {} 上没有 ShowEnemyModel 组件", kTemplatePath);
+        engine::log::Error("showcase template {} has no ShowEnemyModel", kTemplatePath);
         return nullptr;
     }
     return showcase;
@@ -77,7 +78,7 @@ void ShowEnemyModel::changemodel(int id) {
     fishmode.reset();
     const MyEnemyData* row = MyData::GetEnemyDataByID(id);
     if (row == nullptr) {
-        engine::log::Error("展示台: 生物表中没有 id 为 {} 的生物，不显示模型", id);
+        engine::log::Error("showcase: the creature table has no creature with id {}; no model is shown", id);
         return;
     }
     engine::GameObject* body = world().CreateGameObject("fishmode", transform());

@@ -51,7 +51,8 @@ std::vector<int> ShowEnemyPanel::NewSpeciesOf(int level) {
         }
         return ids;
     }
-    engine::log::Warning("新物种介绍: 关卡表中没有 id 为 {} 的关卡，不介绍新物种", level);
+    engine::log::Warning("species introduction: the stage table has no stage {}; no species is introduced",
+                         level);
     return {};
 }
 
@@ -59,7 +60,8 @@ void ShowEnemyPanel::Present(std::vector<int> ids) {
     enemycount.clear();
     for (int id : ids) {
         if (MyData::GetEnemyDataByID(id) == nullptr) {
-            engine::log::Error("新物种介绍: 生物表中没有 id 为 {} 的生物，跳过", id);
+            engine::log::Error("species introduction: the creature table has no creature with id {}; skipped",
+                               id);
             continue;
         }
         enemycount.push_back(id);
@@ -74,7 +76,7 @@ void ShowEnemyPanel::Awake() {
     UIBase::Awake();
     for (const engine::Ref<engine::Button>* button : {&close_, &bg}) {
         if (!button->alive()) {
-            engine::log::Warning("新物种介绍面板 {}: 缺少关闭按钮", path());
+            engine::log::Warning("species introduction panel {}: the close button is missing", path());
             continue;
         }
         (*button)->onClick.AddListener([self = engine::Ref<ShowEnemyPanel>(this)] {
@@ -94,7 +96,7 @@ void ShowEnemyPanel::OnEnter() {
         if (row != nullptr) {
             break;
         }
-        engine::log::Error("新物种介绍: 生物表中没有 id 为 {} 的生物，跳过",
+        engine::log::Error("species introduction: the creature table has no creature with id {}; skipped",
                            enemycount[static_cast<size_t>(index)]);
         ++index;
     }

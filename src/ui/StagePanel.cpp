@@ -63,7 +63,7 @@ const MySceneData* StagePanel::StageRow(int64_t id) {
     try {
         return MyData::GetSceneDataByID(static_cast<int>(id));
     } catch (const std::exception& e) {
-        engine::log::Error("关卡 {} 没有场景数据: {}", id, e.what());
+        engine::log::Error("stage {} has no scene data: {}", id, e.what());
         return nullptr;
     }
 }
@@ -112,7 +112,7 @@ void StagePanel::Awake() {
     if (!MyData::IsLoaded()) {
         DataLoadResult result = MyData::InitMyData();
         if (!result.ok()) {
-            engine::log::Error("StagePanel: 游戏数据表加载出错: {}", result.message());
+            engine::log::Error("StagePanel: the game tables did not load: {}", result.message());
         }
     }
     Instance = this;
@@ -150,7 +150,7 @@ void StagePanel::Awake() {
             return self.alive() ? self->OnGetItemByIndex(l, index) : nullptr;
         });
     } else {
-        engine::log::Error("StagePanel: 没有关卡列表 listView2");
+        engine::log::Error("StagePanel: no stage list listView2");
     }
 
     // At the end of this frame: the menu scene is still being built now.
@@ -291,7 +291,7 @@ engine::ListViewItem* StagePanel::OnGetItemByIndex(engine::ListView& list, int64
     }
     auto* entry = item->gameObject()->GetComponent<LevelItem>();
     if (entry == nullptr) {
-        engine::log::Error("StagePanel: 列表模板 \"{}\" 没有 LevelItem", kEntryTemplate);
+        engine::log::Error("StagePanel: list template \"{}\" has no LevelItem", kEntryTemplate);
         return item;
     }
     if (!item->isInitHandlerCalled) {
@@ -387,7 +387,8 @@ engine::Routine StagePanel::FadeSwitch(int level, std::function<void()> onHasFad
         load->allowSceneActivation = false;
     } else {
         // No stage to load: lift the fade over the scene that is there rather than stay black.
-        engine::log::Error("StagePanel.MyLoadScene: 关卡 {} 没有场景数据，保留当前场景", level);
+        engine::log::Error("StagePanel.MyLoadScene: stage {} has no scene data; keeping the current scene",
+                           level);
     }
     co_await engine::WaitForSeconds(0.2);
     co_await engine::WaitForSeconds(0.1);
@@ -399,7 +400,7 @@ engine::Routine StagePanel::FadeSwitch(int level, std::function<void()> onHasFad
         co_await engine::WaitUntil([op = load.get()] { return op->isDone; });
         co_await engine::WaitForEndOfFrame();
         if (!load->succeeded) {
-            engine::log::Error("StagePanel.MyLoadScene: 场景 {} 加载失败", SceneName(*row));
+            engine::log::Error("StagePanel.MyLoadScene: scene {} did not load", SceneName(*row));
         }
     }
     if (onStartFadeOut) {
@@ -475,7 +476,8 @@ void StagePanel::ShowWeaponModelByIndex(int index) {
     }
     const MyWeaponData* row = MyData::GetMyWeaponDataByID(index);
     if (row == nullptr && index != 0) {
-        engine::log::Warning("StagePanel: 武器表里没有 id {} 的武器，不显示模型", index);
+        engine::log::Warning("StagePanel: the weapon table has no weapon with id {}; no model is shown",
+                             index);
     }
     for (const auto& model : list_WeaponModel) {
         if (engine::GameObject* go = model.get()) {
@@ -530,7 +532,7 @@ void StagePanel::btn_LeftClick() {
     }
     const int weapon = save.List_WeaponGot[at - 1];
     if (MyData::GetMyWeaponDataByID(weapon) == nullptr) {
-        engine::log::Error("StagePanel: 拥有的武器 {} 在武器表里没有，跳过", weapon);
+        engine::log::Error("StagePanel: owned weapon {} is not in the weapon table; skipped", weapon);
         return;
     }
     save.nowSelectWeapon = weapon;
@@ -548,7 +550,7 @@ void StagePanel::btn_RightClick() {
     }
     const int weapon = save.List_WeaponGot[at + 1];
     if (MyData::GetMyWeaponDataByID(weapon) == nullptr) {
-        engine::log::Error("StagePanel: 拥有的武器 {} 在武器表里没有，跳过", weapon);
+        engine::log::Error("StagePanel: owned weapon {} is not in the weapon table; skipped", weapon);
         return;
     }
     save.nowSelectWeapon = weapon;
@@ -565,7 +567,8 @@ void StagePanel::btn_PlayClick() {
     }
     engine::ListView* list = listView2.get();
     if (list != nullptr && StageRow(list->CurSnapNearestItemIndex()) == nullptr) {
-        engine::log::Warning("StagePanel: 选中的条目 {} 没有关卡，不开始", list->CurSnapNearestItemIndex());
+        engine::log::Warning("StagePanel: the selected entry {} has no stage; not starting",
+                             list->CurSnapNearestItemIndex());
         return;
     }
     if (switching()) {

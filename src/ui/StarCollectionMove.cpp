@@ -62,8 +62,8 @@ void StarCollectionMove::PlayStarTween(int starCount, engine::Transform* _expImg
                                       static_cast<float>(i) * kStarGapSeconds, callBack));
     }
     if (skipped > 0) {
-        engine::log::Warning("StarCollectionMove {}: {} 颗星没有目标槽位（共 {} 个），不飞", path(), skipped,
-                             slots);
+        engine::log::Warning("StarCollectionMove {}: {} stars have no target slot ({} slots); none fly",
+                             path(), skipped, slots);
     }
 }
 

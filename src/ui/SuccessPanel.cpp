@@ -176,8 +176,9 @@ void SuccessPanel::SetStar() {
     WaveManager* waves = WaveManager::instance();
     const int goal = waves != nullptr ? waves->sumAttack : 0;
     if (waves == nullptr) {
-        engine::log::Warning("SuccessPanel.SetStar: 场景里没有 WaveManager，关卡 {} 按 0 星记录",
-                             gm->nowLevel);
+        engine::log::Warning(
+            "SuccessPanel.SetStar: no WaveManager in the scene; stage {} is recorded with 0 stars",
+            gm->nowLevel);
     }
     ratedStars_ = StarsForScore(gm->nowScore, goal);
     // The latest win's rating replaces the stored one, even a lower one.
@@ -202,7 +203,8 @@ void SuccessPanel::SetData() {
         save.SetCompleteLevel(gm->nowLevel);
         const MySceneData* first = MyData::GetSceneDataByID(1);
         if (first == nullptr) {
-            engine::log::Error("SuccessPanel.SetData: 关卡表里没有 id 1 的行，不计评价提示");
+            engine::log::Error(
+                "SuccessPanel.SetData: the stage table has no row 1; no rating prompt is counted");
         } else if (save.CompleteLevel >= first->RateLevel && !save.RatedGame) {
             ++save.showEvaluatenum;
             if (save.showEvaluatenum > 3) {
@@ -220,7 +222,9 @@ void SuccessPanel::SetData() {
         ShowTrophy(0);
         SetAlpha(menuBadge, 1.0f);
         if (row == nullptr) {
-            engine::log::Error("SuccessPanel.SetData: 关卡表里没有 id {} 的行，奖杯没有记录", gm->nowLevel);
+            engine::log::Error(
+                "SuccessPanel.SetData: the stage table has no row {}; the trophy is not recorded",
+                gm->nowLevel);
         } else if (row->TrophyLevel != 0) {
             RecordTrophy(row->TrophyLevel);
             Port<IResultsFishBowl>(world()).GetTrophy(row->TrophyLevel);
@@ -326,14 +330,16 @@ void SuccessPanel::btn_AdGetClick() {
 
 void SuccessPanel::Ad1CallBack() {
     if (collected_) {
-        engine::log::Warning("SuccessPanel: 奖励已经领取过，三倍奖励不再发放");
+        engine::log::Warning("SuccessPanel: the reward was already collected; no triple reward");
         return;
     }
     collected_ = true;
+    // Exact text: tools and people search the log for it.
     engine::log::Info("三倍奖励");
     Port<IResultsFishBowl>(world()).winshowgetfish();
     StartCoroutine(CloseAfterTriple());
     Port<IMainMenu>(world()).AddMoney(Multiplied(reward_, 3), kTripleCoins);
+    // Exact text: tools and people search the log for it.
     engine::log::Info("三倍奖励end");
 }
 

@@ -24,7 +24,7 @@ void UIBase::Awake() {
     }
     engine::Transform* bg = background();
     if (bg == nullptr) {
-        engine::log::Warning("面板 {} 设置了 AutoPop 但没有背景（第一个子物体）", path());
+        engine::log::Warning("panel {} sets AutoPop but has no background (first child)", path());
         return;
     }
     UIEventListener::GET(bg->gameObject())->OnClick += UIEventProxy(this, &UIBase::OnBackgroundClick);

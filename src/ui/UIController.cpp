@@ -215,7 +215,7 @@ void UIController::ShowFlag(int country) {
         return;
     }
     if (country < 0 || static_cast<size_t>(country) >= list_County.size()) {
-        engine::log::Warning("UIController: 国家编号 {} 没有旗帜（list_County 有 {} 个）", country,
+        engine::log::Warning("UIController: country number {} has no flag (list_County holds {})", country,
                              list_County.size());
         return;
     }
@@ -274,7 +274,8 @@ void UIController::AddMoney(int amount, int count) {
             item->SetActive(true);
         }
     } else {
-        engine::log::Warning("UIController.AddMoney: 没有飞钱模板 item_AddMoneyTween，只加钱");
+        engine::log::Warning(
+            "UIController.AddMoney: no coin burst template item_AddMoneyTween; the money is only added");
     }
     SaveData& save = SaveData::Instance();
     const long long sum = static_cast<long long>(save.Money()) + amount;
@@ -431,7 +432,10 @@ void UIController::UpdateStrength() {
         if (addmin < 1) {
             // Zero minutes per point would never end the loop below.
             if (!warnedAddmin_) {
-                engine::log::Error("UIController.addmin = {}：体力恢复间隔至少 1 分钟，体力不恢复", addmin);
+                engine::log::Error(
+                    "UIController.addmin = {}: the stamina interval must be at least 1 minute; stamina does "
+                    "not grow back",
+                    addmin);
                 warnedAddmin_ = true;
             }
         } else {

@@ -15,7 +15,7 @@ void UIManager::SetDic(UIPanelType type) {
     const std::string path = UIPanelTemplatePath(type);
     engine::GameObject* prefab = resources != nullptr ? resources->LoadPrefab(path) : nullptr;
     if (prefab == nullptr) {
-        engine::log::Error("面板模板不存在: {}", path);
+        engine::log::Error("panel template does not exist: {}", path);
         return;
     }
     panelObjDict[type] = prefab;
@@ -46,7 +46,8 @@ UIBase* UIManager::GetPanel(UIPanelType type) {
     }
     engine::Transform* parent = Canvas();
     if (parent == nullptr) {
-        engine::log::Error("找不到面板父物体 {}，面板 {} 放在场景根下", kCanvasPath, UIPanelTypeName(type));
+        engine::log::Error("panel parent {} not found; panel {} goes at the scene root", kCanvasPath,
+                           UIPanelTypeName(type));
     }
     engine::GameObject* copy = world().Instantiate(it->second.get(), parent, false);
     // Panels close themselves by this name ("BattlePanel(Clone)").
@@ -56,7 +57,8 @@ UIBase* UIManager::GetPanel(UIPanelType type) {
     }
     auto* panel = copy->GetComponent<UIBase>();
     if (panel == nullptr) {
-        engine::log::Error("面板模板 {} 的根物体没有面板组件（UIBase）", UIPanelTemplatePath(type));
+        engine::log::Error("the root of panel template {} has no panel component (UIBase)",
+                           UIPanelTemplatePath(type));
         world().Destroy(copy);
         return nullptr;
     }

@@ -11,7 +11,7 @@ void UITag::Awake() {
         but = GetComponent<engine::Button>();
     }
     if (!but.alive()) {
-        engine::log::Warning("标签 {} 没有按钮", path());
+        engine::log::Warning("tag {} has no button", path());
         return;
     }
     but->onClick.AddListener([ref = engine::Ref<UITag>(this)] {

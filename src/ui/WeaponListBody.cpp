@@ -27,7 +27,7 @@ void WeaponListBody::Init() {
         button = GetComponent<engine::Button>();
     }
     if (!button.alive()) {
-        engine::log::Warning("武器条目 {} 没有按钮，无法点击", path());
+        engine::log::Warning("weapon entry {} has no button; it cannot be clicked", path());
         return;
     }
     bound_ = true;

@@ -129,7 +129,7 @@ void WeaponPanel::Awake() {
 
     auto bind = [this](const engine::Ref<engine::Button>& button, void (WeaponPanel::*handler)()) {
         if (!button.alive()) {
-            engine::log::Warning("武器面板 {}: 缺少按钮", path());
+            engine::log::Warning("weapon panel {}: a button is missing", path());
             return;
         }
         button->onClick.AddListener([self = engine::Ref<WeaponPanel>(this), handler] {
@@ -179,7 +179,8 @@ void WeaponPanel::OnDestroy() {
 void WeaponPanel::PlacePreviewStage() {
     engine::Transform* stage = WeaponContent.get();
     if (stage == nullptr) {
-        engine::log::Warning("武器面板 {}: 没有武器预览（WeaponContent），武器图片为空", path());
+        engine::log::Warning(
+            "weapon panel {}: no weapon preview (WeaponContent); the weapon picture stays empty", path());
         return;
     }
     // The preview cameras and models keep their own scale only outside the
@@ -253,7 +254,9 @@ void WeaponPanel::loaddata() {
     weaponlist.clear();
 
     if (!shopObj.alive() || !listbox.alive()) {
-        engine::log::Error("武器面板 {}: 缺少条目模板（shopObj）或列表（listbox），无法列出武器", path());
+        engine::log::Error(
+            "weapon panel {}: no entry template (shopObj) or list (listbox); the weapons cannot be listed",
+            path());
         return;
     }
     engine::Transform* parent = shopObj->transform()->parent();
@@ -268,7 +271,7 @@ void WeaponPanel::loaddata() {
         go->SetActive(true);
         WeaponListBody* body = go->GetComponent<WeaponListBody>();
         if (body == nullptr) {
-            engine::log::Error("武器面板 {}: 条目模板没有 WeaponListBody", path());
+            engine::log::Error("weapon panel {}: the entry template has no WeaponListBody", path());
             world().Destroy(go);
             break;
         }
@@ -290,7 +293,7 @@ void WeaponPanel::loaddata() {
 
 void WeaponPanel::renewdata(int id) {
     if (id < 0 || id >= static_cast<int>(weaponlist.size()) || !weaponlist[static_cast<size_t>(id)].alive()) {
-        engine::log::Warning("武器面板: 列表里没有第 {} 项（共 {} 项）", id, weaponlist.size());
+        engine::log::Warning("weapon panel: the list has no entry {} ({} entries)", id, weaponlist.size());
         return;
     }
     nowid = id;
@@ -399,12 +402,13 @@ void WeaponPanel::getweapon(int index) {
     const int which = index == -1 ? nowid : index;
     if (which < 0 || which >= static_cast<int>(weaponlist.size()) ||
         !weaponlist[static_cast<size_t>(which)]) {
-        engine::log::Warning("武器面板: getweapon 第 {} 项不存在", which);
+        engine::log::Warning("weapon panel: getweapon: entry {} does not exist", which);
         return;
     }
     const int weaponId = weaponlist[static_cast<size_t>(which)]->ID;
     PList<int>& owned = List_WeaponGot();
     if (!owned.Contains(weaponId)) {
+        // Exact text: tools and people search the log for it.
         engine::log::Info("Weapon Item add Weapon id:{}", weaponId);
         owned.Add(weaponId);
     }

@@ -32,6 +32,7 @@ Purchase BuyWithCoins(SaveData& save, const MyWeaponData& row) {
     }
     save.SetMoney(save.Money() - row.money);
     // The shop's own log line, kept as players' support reads it.
+    // Exact text: tools and people search the log for it.
     engine::log::Info("Weapon Item add Weapon id:{}", row.id);
     owned.Add(row.id);
     std::sort(owned.items().begin(), owned.items().end());

@@ -254,7 +254,7 @@ TEST_F(StageContent, EveryRowBuildsAVisibleBodyWithoutComplaint) {
     }
     Frames(3);
     EXPECT_EQ(capture.Count(engine::LogLevel::Error), 0);
-    EXPECT_EQ(capture.Count(engine::LogLevel::Warning, "找不到"), 0) << "every swim clip and skin exists";
+    EXPECT_EQ(capture.Count(engine::LogLevel::Warning, "not found"), 0) << "every swim clip and skin exists";
 }
 
 // The first stage that plays in each scene.

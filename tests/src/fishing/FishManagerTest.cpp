@@ -79,7 +79,7 @@ TEST_F(FishManagerTest, AFishWithoutABodyStillSwimsAndCanBeKilled) {
     engine::LogCapture capture;
     BirdBase* fish = Spawn(kClownfish);
     EXPECT_FALSE(fish->model);
-    EXPECT_GE(capture.Count(engine::LogLevel::Error, "身体没有生成"), 1);
+    EXPECT_GE(capture.Count(engine::LogLevel::Error, "was not made"), 1);
     Frames(10);
     fish->Attacked(1000, fish->transform(), true);
     EXPECT_EQ(fish->state(), AnimalState::die);

@@ -84,7 +84,7 @@ TEST_F(WaveManagerTest, AStageNoRowFitsEndsAndSpawnsNothing) {
     Spawn(5, 7);
     EXPECT_TRUE(waves->GetAllEnemy().empty());
     EXPECT_EQ(waves->sumAttack, 0);
-    EXPECT_EQ(logs.Count(engine::LogLevel::Error, "atk 不超过 1"), 1);
+    EXPECT_EQ(logs.Count(engine::LogLevel::Error, "atk at most 1"), 1);
 }
 
 TEST_F(WaveManagerTest, HealthGrowsThreefoldEveryTwentyStagesAndStaysBounded) {
@@ -129,7 +129,7 @@ TEST_F(WaveManagerTest, AMissingTemplateFallsBackToZeroAndWithoutZeroTheCreature
         Spawn(1, 5);
         EXPECT_TRUE(waves->GetAllEnemy().empty());
         EXPECT_EQ(waves->sumAttack, 450) << "the goal is summed from the rows drawn, as before";
-        EXPECT_GE(logs.Count(engine::LogLevel::Error, "都不存在"), 3);
+        EXPECT_GE(logs.Count(engine::LogLevel::Error, "neither creature template"), 3);
         Frames(3);
     }
 }

@@ -187,7 +187,7 @@ TEST_F(NightVisionTest, MissingMainLightIsLeftAlone) {
     EXPECT_FLOAT_EQ(light->intensity, 1.5f);
     EXPECT_EQ(Enabled(Effects(weapon)), 2) << "the rest of night vision still works";
     EXPECT_TRUE(CreaturesAtNight());
-    EXPECT_TRUE(logs.Contains("主光源"));
+    EXPECT_TRUE(logs.Contains("no main light"));
 }
 
 TEST_F(NightVisionTest, CountdownLastsEightSecondsOfScaledTime) {
