@@ -70,11 +70,13 @@ Game::~Game() {
     resources_.reset();
 }
 
-WindowOutcome Game::OpenWindow(engine::WindowVisibility visibility) {
+WindowOutcome Game::OpenWindow(engine::WindowVisibility visibility, int width, int height) {
     engine::World& world = *world_;
     window_ = std::make_unique<engine::WindowDriver>(world);
     engine::WindowOptions options;
     options.visibility = visibility;
+    options.width = width;
+    options.height = height;
     std::unique_ptr<engine::IRenderBackend> gl;
     bool reported = false;
     if (window_->Open(options)) {
@@ -122,6 +124,12 @@ void Game::StartDrivers(bool headless) {
     driver_ = std::make_unique<engine::HeadlessDriver>(*world_);
     // The bot and scripts press menu buttons by name.
     driver_->clickWidget = engine::ClickWidget;
+    if (window_) {
+        // Scripts' "screenshot" entries: the picture of the frame drawn last.
+        driver_->screenshot = [this](engine::World&, const std::string& file) {
+            return renderer().SaveScreenshot(file);
+        };
+    }
     world_->Service<engine::UiSystem>();
 }
 

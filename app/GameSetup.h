@@ -55,7 +55,7 @@ public:
     // A window, shown or hidden, with the GL renderer behind it. A shown
     // window that SDL could only make on its invisible offscreen driver counts
     // as no display, unless that driver was asked for by name.
-    WindowOutcome OpenWindow(engine::WindowVisibility visibility);
+    WindowOutcome OpenWindow(engine::WindowVisibility visibility, int width = 1280, int height = 720);
     // Settles the run as headless or not, then makes the headless driver (the
     // fixed step, scripted input, clicks on widgets by name) and the interface,
     // after the window so touches reach widgets in the frame they happen.

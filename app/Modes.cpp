@@ -5,6 +5,7 @@
 
 #include "app/StageStarter.h"
 #include "app/autoplay/AutoplayRunner.h"
+#include "app/journey/Journey.h"
 #include "engine/core/Log.h"
 #include "engine/io/Environment.h"
 #include "src/GameTypes.h"
@@ -55,13 +56,13 @@ void PrintTimings(const engine::World& world) {
 std::optional<int> PrepareRun(Game& game, const Options& options) {
     bool headless = options.headless;
     if (!headless) {
-        const bool screenshot = options.mode() == Mode::Screenshot;
+        const bool screenshot = options.mode() == Mode::Screenshot || options.mode() == Mode::Journey;
         const auto visibility =
             screenshot ? engine::WindowVisibility::Hidden : engine::WindowVisibility::Shown;
-        if (game.OpenWindow(visibility) == WindowOutcome::Headless) {
+        if (game.OpenWindow(visibility, options.width, options.height) == WindowOutcome::Headless) {
             if (screenshot) {
-                engine::log::Error("screenshot {}: no window or OpenGL 3.3 context could be made",
-                                   options.screenshot);
+                engine::log::Error("{}: no window or OpenGL 3.3 context could be made",
+                                   options.journey.empty() ? options.screenshot : options.journey);
                 return kExitNoPicture;
             }
             headless = true;
@@ -112,6 +113,20 @@ int RunAutoplay(Game& game, const Options& options) {
     game.world().Service<Ports>().WarnAboutStandIns();
     runner.Play(options.autoplay, options.stage > 0 ? options.stage : 1, stdout);
     return kExitOk;
+}
+
+int RunJourney(Game& game, const Options& options) {
+    if (!StartGame(game, options)) {
+        return kExitNoStart;
+    }
+    engine::Renderer& renderer = game.renderer();
+    // Only the frames before its checkpoints are drawn.
+    journey::Picture picture{
+        [&renderer](bool on) { renderer.SetDrawing(on); },
+        [&renderer](const std::filesystem::path& file) { return renderer.SaveScreenshot(file); },
+        [&renderer](std::vector<uint8_t>& rgba, int& w, int& h) { return renderer.backend().ReadPixels(rgba, w, h); }};
+    return journey::RunJourney(game.world(), game.driver(), std::move(picture), options.journey, options.pictures,
+                               stdout);
 }
 
 QuitNotice::~QuitNotice() {

@@ -25,6 +25,8 @@ int RunPlay(Game& game, const Options& options);
 int RunScreenshot(Game& game, const Options& options);
 // The bot plays N stages from the menu and prints a line for each.
 int RunAutoplay(Game& game, const Options& options);
+// A journey from the start scene, offscreen in fixed steps, checked at its checkpoints.
+int RunJourney(Game& game, const Options& options);
 
 // Delivers the quit notice when the run ends, however it ends, so the save is written.
 class QuitNotice {

@@ -1,5 +1,7 @@
 #include "app/Options.h"
 
+#include <cstdio>
+
 #include <CLI/CLI.hpp>
 
 #include "engine/core/Log.h"
@@ -10,6 +12,9 @@ namespace reef::app {
 Mode Options::mode() const {
     if (autoplay > 0) {
         return Mode::Autoplay;
+    }
+    if (!journey.empty()) {
+        return Mode::Journey;
     }
     return screenshot.empty() ? Mode::Play : Mode::Screenshot;
 }
@@ -40,6 +45,10 @@ std::variant<Options, int> ParseOptions(int argc, char** argv) {
     cli.add_option("--screenshot", opt.screenshot, "Render --frames frames offscreen and write this PNG");
     cli.add_option("--scene", opt.scene, "The scene to load (default: the startScene setting)");
     cli.add_option("--seed", opt.seed, "Seed of the random source");
+    cli.add_option("--journey", opt.journey, "Play a journey file (tests/journeys) and check its checkpoints");
+    cli.add_option("--pictures", opt.pictures, "Where a journey saves its pictures");
+    std::string size;
+    cli.add_option("--size", size, "The window's size in pixels, WxH (default 1280x720)");
     cli.add_option("--stage", opt.stage, "Start this stage (its scene, Battle, the selected gun)")
         ->check(CLI::PositiveNumber);
     cli.add_option("--autoplay", opt.autoplay,
@@ -64,10 +73,23 @@ std::variant<Options, int> ParseOptions(int argc, char** argv) {
         engine::log::Info("--autoplay runs headless");
         opt.headless = true;
     }
-    // A screenshot wants pictures: it never runs headless.
-    if (!opt.screenshot.empty() && opt.headless) {
-        engine::log::Warning("--screenshot draws pictures; ignoring --headless");
+    // A screenshot wants pictures: it never runs headless; nor does a journey.
+    if ((!opt.screenshot.empty() || !opt.journey.empty()) && opt.headless) {
+        engine::log::Warning("--screenshot and --journey draw pictures; ignoring --headless");
         opt.headless = false;
+    }
+    if (!size.empty()) {
+        int w = 0;
+        int h = 0;
+        char x = 0;
+        if (std::sscanf(size.c_str(), "%d%c%d", &w, &x, &h) == 3 && x == 'x' && w >= 320 && h >= 240 &&
+            w <= 7680 && h <= 4320) {
+            opt.width = w;
+            opt.height = h;
+        } else {
+            engine::log::Error("--size {}: expected WxH between 320x240 and 7680x4320; using {}x{}", size,
+                               opt.width, opt.height);
+        }
     }
     return opt;
 }

@@ -17,6 +17,7 @@ enum class Mode {
     Play,        // the game, in a window or headless (--headless, --frames, --stage)
     Screenshot,  // --screenshot FILE: N fixed frames, then a PNG
     Autoplay,    // --autoplay N: the bot plays N stages from the menu
+    Journey,     // --journey FILE: a player's journey, played offscreen and checked
 };
 
 struct Options {
@@ -29,6 +30,12 @@ struct Options {
     std::string script;
     std::string screenshot;
     std::string scene;
+    std::string journey;
+    // Where a journey saves its pictures.
+    std::string pictures = "journey-pictures";
+    // The window's (and a screenshot's) size in pixels.
+    int width = 1280;
+    int height = 720;
     uint32_t seed = 20261222;
     std::vector<std::string> overrides;
     // 0: no stage, the start scene.

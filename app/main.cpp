@@ -30,6 +30,8 @@ int main(int argc, char** argv) {
             return RunScreenshot(game, options);
         case Mode::Autoplay:
             return RunAutoplay(game, options);
+        case Mode::Journey:
+            return RunJourney(game, options);
     }
     return kExitOk;
 }

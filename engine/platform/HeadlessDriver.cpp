@@ -95,6 +95,15 @@ void HeadlessDriver::RunPhase(World& world) {
             case PointerAction::Key:
                 input.KeyDown(in.key);
                 break;
+            case PointerAction::Screenshot:
+                if (!screenshot) {
+                    log::Error("input script: frame {}: no picture to write to {} (a headless run draws none)",
+                               frame, in.target);
+                } else if (!screenshot(world, in.target)) {
+                    log::Error("input script: frame {}: the picture could not be written to {}", frame,
+                               in.target);
+                }
+                break;
             case PointerAction::Click: {
                 // A copy: the click may run game code that schedules more input.
                 std::string target = in.target;

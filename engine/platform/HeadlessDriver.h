@@ -42,6 +42,9 @@ public:
     // Clicks a widget by name or path for "click" entries; the interface module
     // provides it (engine::ClickWidget), so this driver need not know widgets.
     std::function<bool(World&, const std::string&)> clickWidget;
+    // Writes the picture to a file for "screenshot" entries; the renderer provides it when
+    // there is a picture to take (a window or an offscreen context).
+    std::function<bool(World&, const std::string&)> screenshot;
 
 private:
     void Queue(PointerAction action, glm::vec2 position);

@@ -42,7 +42,7 @@ std::optional<PointerAction> ActionNamed(const std::string& name) {
         {"press", PointerAction::Press},     {"move", PointerAction::Move},
         {"release", PointerAction::Release}, {"key", PointerAction::Key},
         {"click", PointerAction::Click},     {"keyup", PointerAction::KeyUp},
-        {"scroll", PointerAction::Scroll},
+        {"scroll", PointerAction::Scroll},   {"screenshot", PointerAction::Screenshot},
     };
     for (const auto& [text, action] : kActions) {
         if (name == text) {
@@ -62,7 +62,7 @@ std::optional<ScriptedInput> ParseEntry(const Json& e, std::string& why) {
     std::optional<std::string> action = TextMember(e, "action");
     std::optional<PointerAction> known = action ? ActionNamed(*action) : std::nullopt;
     if (!known) {
-        why = "has no known \"action\" (press, move, release, key, keyup, click, scroll)";
+        why = "has no known \"action\" (press, move, release, key, keyup, click, scroll, screenshot)";
         return std::nullopt;
     }
     in.action = *known;
@@ -85,6 +85,13 @@ std::optional<ScriptedInput> ParseEntry(const Json& e, std::string& why) {
             return std::nullopt;
         }
         in.notches = *notches;
+    } else if (in.action == PointerAction::Screenshot) {
+        std::optional<std::string> file = TextMember(e, "file");
+        if (!file || file->empty()) {
+            why = "needs a \"file\" to write the picture to";
+            return std::nullopt;
+        }
+        in.target = *file;
     } else if (in.action == PointerAction::Click) {
         std::optional<std::string> target = TextMember(e, "target");
         if (!target || target->empty()) {

@@ -9,7 +9,9 @@
 //                {"frame": 30, "action": "key", "key": "escape"},
 //                {"frame": 40, "action": "click", "target": "UICanvas/bg/PopPanel/btn"} ]
 // More: "press"/"release" with "button": 1 (right) or 2 (middle) leave the touch alone;
-// {"action": "keyup", "key": "a"} lets a key go; {"action": "scroll", "notches": 1} turns the wheel.
+// {"action": "keyup", "key": "a"} lets a key go; {"action": "scroll", "notches": 1} turns the wheel;
+// {"frame": 90, "action": "screenshot", "file": "home.png"} writes the picture as it stands at the
+// start of that frame (the last one drawn) to the file, a path as --screenshot takes it.
 
 #include <cstdint>
 #include <optional>
@@ -21,14 +23,14 @@
 
 namespace engine {
 
-enum class PointerAction { Press, Move, Release, Key, Click, KeyUp, Scroll };
+enum class PointerAction { Press, Move, Release, Key, Click, KeyUp, Scroll, Screenshot };
 
 struct ScriptedInput {
     uint64_t frame = 0;  // applied at the start of this frame (1 is the first)
     PointerAction action = PointerAction::Press;
     glm::vec2 position{0.0f};
     std::string key;
-    std::string target;  // Click: the widget's name or path
+    std::string target;  // Click: the widget's name or path; Screenshot: the file
     int button = 0;      // Press, Release: 0 left (the pointer), 1 right, 2 middle
     float notches = 0;   // Scroll: wheel notches, positive away from the player
 };

@@ -213,6 +213,9 @@ void Renderer::BuildFrame(FrameData& f) {
 }
 
 void Renderer::RunPhase(World&) {
+    if (!drawing_) {
+        return;
+    }
     if (uiSource_) {
         uiSource_(ui_);
     }

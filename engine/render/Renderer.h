@@ -60,6 +60,11 @@ public:
     // The last frame's pixels as a PNG; false (logged) when the backend has none.
     bool SaveScreenshot(const std::filesystem::path& file);
 
+    // Off, the render phase builds and draws nothing (the picture stays the last one drawn):
+    // a scripted run that looks only at its checkpoints draws just the frames before them.
+    void SetDrawing(bool drawing) { drawing_ = drawing; }
+    bool drawing() const { return drawing_; }
+
 private:
     std::shared_ptr<const UiImage> Texture(const std::string& path);
 
@@ -69,6 +74,7 @@ private:
     UiDrawList ui_;
     std::function<void(UiDrawList&)> uiSource_;
     float sceneScale_ = kDefaultSceneScale;
+    bool drawing_ = true;
     bool sceneScaleFromSettings_ = false;  // read once, the first frame a world has an Environment
     FrameData frame_;
     std::map<std::string, uint32_t, std::less<>> renderTextures_;

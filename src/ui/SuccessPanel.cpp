@@ -147,6 +147,11 @@ void SuccessPanel::OnEnter() {
         }
     }
     gm->DestroyWeapon();
+    // The battle is over: its screen goes now rather than showing through the results mixed
+    // with the menu they open on (it leaves the stack when the reward is collected).
+    if (BattlePanel* battle = BattlePanel::Instance()) {
+        battle->transform()->SetLocalScale(glm::vec3(0.0f));
+    }
     if (engine::Camera* camera = gm->sceneCamera.get()) {
         camera->SetEnabled(true);
     }
@@ -183,6 +188,10 @@ void SuccessPanel::SetStar() {
     ratedStars_ = StarsForScore(gm->nowScore, goal);
     // The latest win's rating replaces the stored one, even a lower one.
     SaveData2::Instance().SetLevelStarCount(gm->nowLevel, ratedStars_);
+    // The stage's entry in the list behind shows them at once, not after a restart.
+    if (StagePanel* stages = StagePanel::Instance.get()) {
+        stages->RefreshLevelList(gm->nowLevel);
+    }
     StartCoroutine(StarTween(ratedStars_));
     if (LogServerManager* logs = LogServerManager::Instance()) {
         logs->LogMissionPassEvent(std::to_string(gm->nowLevel), ratedStars_);

@@ -71,6 +71,7 @@ TEST(HeadlessDriverTest, BadScriptsAreRefusedWithTheEntryAtFault) {
         {R"([{"frame": 1, "action": "press", "x": 1e400, "y": 2}])", "number overflow"},
         {R"([{"frame": 1, "action": "press", "x": 1e300, "y": 2}])", "entry 0 needs \"x\" and \"y\""},
         {R"([{"frame": 1, "action": "scroll", "notches": -1e39}])", "entry 0 needs a \"notches\" number"},
+        {R"([{"frame": 1, "action": "screenshot"}])", "entry 0 needs a \"file\""},
     };
     for (const Case& c : cases) {
         std::ofstream(path) << c.text;
@@ -134,6 +135,29 @@ TEST(HeadlessDriverTest, ScriptedRightButtonWheelAndKeysReachTheAxes) {
     driver.RunFrames(6);
     EXPECT_EQ(watcher->seen,
               (std::vector<std::string>{"right@1", "rightUp@2", "wheel-2@2", "h-1@3", "h-1@4"}));
+}
+
+TEST(HeadlessDriverTest, ScriptedScreenshotsAreTakenOnTheirFrames) {
+    World world;
+    HeadlessDriver driver(world);
+    auto script =
+        std::filesystem::temp_directory_path() / ("reef-shots-" + std::to_string(::getpid()) + ".json");
+    std::ofstream(script) << R"([{"frame": 2, "action": "screenshot", "file": "a.png"},
+                                  {"frame": 4, "action": "screenshot", "file": "b.png"}])";
+    ASSERT_TRUE(driver.LoadScript(script));
+    std::vector<std::string> taken;
+    driver.screenshot = [&](World& w, const std::string& file) {
+        taken.push_back(file + "@" + std::to_string(w.time().frameCount));
+        return true;
+    };
+    driver.RunFrames(5);
+    EXPECT_EQ(taken, (std::vector<std::string>{"a.png@2", "b.png@4"}));
+    // Without a picture to take (a headless run) the entry is reported and the run goes on.
+    HeadlessDriver bare(world);
+    ASSERT_TRUE(bare.LoadScript(script));
+    LogCapture capture;
+    EXPECT_EQ(bare.RunFrames(5), 5u);
+    EXPECT_TRUE(capture.Contains("no picture to write to a.png"));
 }
 
 TEST(HeadlessDriverTest, EscapeIsAKeyForTheGameNotAnEndOfTheRun) {

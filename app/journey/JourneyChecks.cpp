@@ -1,0 +1,300 @@
+// The checks a journey step can name: what the player must see at a checkpoint.
+#include <algorithm>
+#include <cmath>
+
+#include <spdlog/fmt/fmt.h>
+
+#include "app/journey/Journey.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "src/core/AudioManager.h"
+#include "src/game/GameManager.h"
+#include "src/game/WaveManager.h"
+#include "src/save/SaveData.h"
+#include "src/save/SaveData2.h"
+#include "src/shooting/CameraNightVisionManager.h"
+#include "src/shooting/WeaponScript.h"
+#include "src/ui/LevelItem.h"
+#include "src/ui/StagePanel.h"
+#include "src/ui/SuccessPanel.h"
+#include "src/ui/UIBase.h"
+#include "src/ui/UIManager.h"
+
+namespace reef::journey {
+
+namespace {
+
+engine::RectTransform* RectOf(engine::GameObject* go) {
+    return go != nullptr ? dynamic_cast<engine::RectTransform*>(go->transform()) : nullptr;
+}
+
+std::string Describe(const engine::UiRect& r) {
+    return fmt::format("({:.0f}, {:.0f}) {:.0f}x{:.0f}", r.x, r.y, r.width, r.height);
+}
+
+}  // namespace
+
+bool JourneyRunner::Visible(engine::GameObject* go) {
+    if (go == nullptr || !go->activeInHierarchy()) {
+        return false;
+    }
+    const glm::vec3 s = go->transform()->lossyScale();
+    return std::abs(s.x) > 1e-3f && std::abs(s.y) > 1e-3f;
+}
+
+bool JourneyRunner::Check(const Json& step) {
+    const std::string check = step.value("check", std::string());
+    std::string detail;
+    bool ok = false;
+    world_.Service<engine::UiSystem>().UpdateLayout();
+    if (check == "active") {
+        ok = CheckActive(step, detail);
+    } else if (check == "text") {
+        ok = CheckText(step, detail);
+    } else if (check == "top") {
+        ok = CheckTop(step, detail);
+    } else if (check == "samePlace") {
+        ok = CheckSamePlace(step, detail);
+    } else if (check == "insideScreen") {
+        ok = CheckInsideScreen(step, detail);
+    } else if (check == "starsShownEqualStored") {
+        ok = CheckStarsShownEqualStored(detail);
+    } else if (check == "music") {
+        ok = CheckMusic(step, detail);
+    } else if (check == "aiming") {
+        ok = CheckAiming(step, detail);
+    } else if (check == "money") {
+        ok = CheckMoney(step, detail);
+    } else if (check == "weapon") {
+        ok = CheckWeapon(step, detail);
+    } else if (check == "nightVision") {
+        ok = CheckNightVision(step, detail);
+    } else if (check == "fishDrawnInNightVision") {
+        ok = CheckFishDrawnInNightVision(detail);
+    } else if (check == "stageListStars") {
+        ok = CheckStageListStars(step, detail);
+    } else if (check == "nothingUnderAimPoint") {
+        ok = CheckNothingUnderAimPoint(detail);
+    } else {
+        detail = "no such check";
+    }
+    std::string label = check;
+    if (step.contains("target")) {
+        label += " " + step["target"].get<std::string>();
+    }
+    Note(step.value("say", label), ok, detail);
+    return ok;
+}
+
+bool JourneyRunner::CheckActive(const Json& step, std::string& detail) {
+    const std::string target = step.value("target", std::string());
+    const bool want = step.value("value", true);
+    engine::GameObject* go = Find(target);
+    const bool shown = Visible(go);
+    detail = shown ? "shown" : (go == nullptr ? "not there" : "there, not shown");
+    return shown == want;
+}
+
+bool JourneyRunner::CheckText(const Json& step, std::string& detail) {
+    engine::GameObject* go = Find(step.value("target", std::string()));
+    auto* text = go != nullptr ? go->GetComponent<engine::Text>() : nullptr;
+    if (text == nullptr || !Visible(go)) {
+        detail = "no text shown";
+        return false;
+    }
+    detail = "\"" + text->text() + "\"";
+    if (step.contains("equals")) {
+        return text->text() == step["equals"].get<std::string>();
+    }
+    return text->text().find(step.value("contains", std::string())) != std::string::npos;
+}
+
+bool JourneyRunner::CheckTop(const Json& step, std::string& detail) {
+    UIBase* top = UIManager::Instance()->Top();
+    detail = top != nullptr ? top->gameObject()->name() : "<none>";
+    return detail == step.value("value", std::string("<none>"));
+}
+
+bool JourneyRunner::CheckSamePlace(const Json& step, std::string& detail) {
+    const std::string target = step.value("target", std::string());
+    auto it = remembered_.find(step.value("as", target));
+    engine::RectTransform* rt = RectOf(Find(target));
+    if (it == remembered_.end() || rt == nullptr) {
+        detail = it == remembered_.end() ? "nothing remembered under that name" : "not there";
+        return false;
+    }
+    const engine::UiRect now = rt->screenRect();
+    detail = "now " + Describe(now) + ", was " + Describe(it->second);
+    return std::abs(now.x - it->second.x) < 0.5f && std::abs(now.y - it->second.y) < 0.5f &&
+           std::abs(now.width - it->second.width) < 0.5f && std::abs(now.height - it->second.height) < 0.5f;
+}
+
+bool JourneyRunner::CheckInsideScreen(const Json& step, std::string& detail) {
+    engine::GameObject* go = Find(step.value("target", std::string()));
+    engine::RectTransform* rt = RectOf(go);
+    if (rt == nullptr || !Visible(go)) {
+        detail = "not shown";
+        return false;
+    }
+    const engine::UiRect r = rt->screenRect();
+    const float w = static_cast<float>(world_.screen().width);
+    const float h = static_cast<float>(world_.screen().height);
+    detail = Describe(r) + fmt::format(" on {:.0f}x{:.0f}", w, h);
+    return r.width > 1 && r.height > 1 && r.x >= -0.5f && r.y >= -0.5f && r.xMax() <= w + 0.5f &&
+           r.yMax() <= h + 0.5f;
+}
+
+bool JourneyRunner::CheckStarsShownEqualStored(std::string& detail) {
+    auto* results = dynamic_cast<SuccessPanel*>(UIManager::Instance()->Top());
+    GameManager* gm = world_.FindObjectOfType<GameManager>(true);
+    if (results == nullptr || gm == nullptr) {
+        detail = "no results panel on top";
+        return false;
+    }
+    int shown = 0;
+    for (const auto& star : results->array_StarObj) {
+        shown += Visible(star.get()) ? 1 : 0;
+    }
+    const auto& stored = SaveData2::Instance().List_LevelStarCount();
+    // The panel opened on the stage just won; the list behind it has moved on already.
+    int level = 0;
+    for (const auto& [id, count] : stored) {
+        level = std::max(level, id);
+    }
+    auto it = stored.find(level);
+    const int saved = it != stored.end() ? it->second : -1;
+    detail = fmt::format("{} shown, {} stored for stage {}", shown, saved, level);
+    return shown > 0 && shown == saved;
+}
+
+bool JourneyRunner::CheckStageListStars(const Json& step, std::string& detail) {
+    const int stage = step.value("stage", 1);
+    StagePanel* stages = StagePanel::Instance.get();
+    engine::ListView* list = stages != nullptr ? stages->listView2.get() : nullptr;
+    engine::ListViewItem* item = list != nullptr ? list->GetShownItemByItemIndex(stage) : nullptr;
+    auto* entry = item != nullptr ? item->gameObject()->GetComponent<LevelItem>() : nullptr;
+    if (entry == nullptr) {
+        detail = "the stage is not in view in the list";
+        return false;
+    }
+    int shown = 0;
+    for (const auto& star : entry->starList) {
+        shown += Visible(star.get()) ? 1 : 0;
+    }
+    const auto& stored = SaveData2::Instance().List_LevelStarCount();
+    auto it = stored.find(stage);
+    const int saved = it != stored.end() ? it->second : 0;
+    detail = fmt::format("{} shown under stage {}, {} stored", shown, stage, saved);
+    return shown == saved;
+}
+
+bool JourneyRunner::CheckMusic(const Json& step, std::string& detail) {
+    AudioManager* audio = AudioManager::Instance();
+    const bool playing = audio->bgm.alive() && audio->bgm->isPlaying() && audio->bgm->clip();
+    detail = playing ? audio->bgm->clip()->resourcePath() : "no music";
+    return playing && detail == step.value("clip", std::string("Audio/鱼缸BGM"));
+}
+
+bool JourneyRunner::CheckAiming(const Json& step, std::string& detail) {
+    WeaponScript* weapon = WeaponScript::Instance.get();
+    const bool aiming = weapon != nullptr && weapon->isAiming;
+    detail = weapon == nullptr ? "no weapon" : (aiming ? "raised" : "lowered");
+    return aiming == step.value("value", true);
+}
+
+bool JourneyRunner::CheckMoney(const Json& step, std::string& detail) {
+    const int money = SaveData::Instance().Money();
+    detail = std::to_string(money);
+    return money == step.value("equals", 0);
+}
+
+bool JourneyRunner::CheckWeapon(const Json& step, std::string& detail) {
+    SaveData& save = SaveData::Instance();
+    const int id = step.value("id", 0);
+    const bool owned = save.List_WeaponGot.Contains(id);
+    detail =
+        fmt::format("gun {} {}, gun {} equipped", id, owned ? "owned" : "not owned", save.nowSelectWeapon);
+    if (step.value("equipped", false)) {
+        return owned && save.nowSelectWeapon == id;
+    }
+    return owned == step.value("owned", true);
+}
+
+bool JourneyRunner::CheckNightVision(const Json& step, std::string& detail) {
+    CameraNightVisionManager* nv = CameraNightVisionManager::Instance();
+    const bool night = nv != nullptr && nv->state == CameraNightVisionManager::State::night;
+    detail = night ? "night" : "normal";
+    return night == step.value("value", true);
+}
+
+bool JourneyRunner::CheckFishDrawnInNightVision(std::string& detail) {
+    // From the picture: every creature on screen stands out from the green of the view.
+    if (!picture_.read || !picture_.setDrawing) {
+        detail = "no picture in this run";
+        return false;
+    }
+    picture_.setDrawing(true);
+    driver_.RunFrames(1);
+    picture_.setDrawing(false);
+    std::vector<uint8_t> rgba;
+    int w = 0;
+    int h = 0;
+    WaveManager* waves = WaveManager::instance();
+    engine::Camera* camera = engine::Camera::main(world_);
+    if (!picture_.read(rgba, w, h) || waves == nullptr || camera == nullptr || w <= 0 || h <= 0) {
+        detail = "no picture, creatures or camera";
+        return false;
+    }
+    auto luma = [&](int x, int y) {
+        const size_t i =
+            (static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
+        return 0.299f * rgba[i] + 0.587f * rgba[i + 1] + 0.114f * rgba[i + 2];
+    };
+    std::vector<float> all;
+    for (int y = 0; y < h; y += 4) {
+        for (int x = 0; x < w; x += 4) {
+            all.push_back(luma(x, y));
+        }
+    }
+    std::nth_element(all.begin(), all.begin() + static_cast<long>(all.size() / 2), all.end());
+    const float median = all[all.size() / 2];
+    const float sx = static_cast<float>(w) / static_cast<float>(std::max(1, world_.screen().width));
+    const float sy = static_cast<float>(h) / static_cast<float>(std::max(1, world_.screen().height));
+    int seen = 0;
+    int standOut = 0;
+    for (engine::Transform* creature : waves->GetAllEnemy()) {
+        const glm::vec3 p = camera->WorldToScreenPoint(creature->position());
+        const int x = static_cast<int>(p.x * sx);
+        const int y = static_cast<int>(p.y * sy);
+        // In front, and far enough inside the picture (not under the bars along its top and sides).
+        if (p.z <= 0 || x < w / 8 || x >= w - w / 8 || y < h / 6 || y >= h - h / 5) {
+            continue;
+        }
+        ++seen;
+        float brightest = 0;
+        for (int dy = -6; dy <= 6; ++dy) {
+            for (int dx = -6; dx <= 6; ++dx) {
+                brightest =
+                    std::max(brightest, luma(std::clamp(x + dx, 0, w - 1), std::clamp(y + dy, 0, h - 1)));
+            }
+        }
+        standOut += brightest > median + kNightVisionContrast ? 1 : 0;
+    }
+    detail =
+        fmt::format("{} of {} creatures on screen stand out (view median {:.0f})", standOut, seen, median);
+    return seen > 0 && standOut == seen;
+}
+
+bool JourneyRunner::CheckNothingUnderAimPoint(std::string& detail) {
+    // A press at the aim point must reach the gun, not a widget lying over it.
+    const glm::vec2 centre(static_cast<float>(world_.screen().width) * 0.5f,
+                           static_cast<float>(world_.screen().height) * 0.5f);
+    engine::GameObject* hit = world_.Service<engine::UiSystem>().Raycast(centre);
+    detail = hit != nullptr ? "covered by " + hit->path() : "free";
+    return hit == nullptr;
+}
+
+}  // namespace reef::journey
