@@ -48,6 +48,10 @@ MeshPtr Seabed(uint32_t seed, float size = 160.0f, int cells = 100);
 MeshPtr Kelp(uint32_t seed);
 MeshPtr Coral(uint32_t seed);
 MeshPtr Gun();
+// A gun of its own: the seed is class x 10 + variant (class 1 rifle, 2 shotgun, 3 pistol, 4
+// submachine gun; variant 0..9). Each class has its own silhouette, each variant its own parts
+// and finish, all with the muzzle at z 0.9 and the grip below the origin, as the "Gun" mesh.
+MeshPtr Gun(uint32_t seed);
 
 }  // namespace meshes
 

@@ -253,7 +253,7 @@ MeshPtr MeshLibrary::Get(std::string_view name, const std::vector<glm::vec4>& pa
         else if (base == "Coral")
             return meshes::Coral(seed);
         else if (base == "Gun")
-            return meshes::Gun();
+            return name.find('#') != std::string_view::npos ? meshes::Gun(seed) : meshes::Gun();
         else
             return meshes::ContentMesh(base, pal);
     };

@@ -1,7 +1,10 @@
 // Scenery and the first-person gun: rocks, the sandy seabed, kelp, coral.
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <map>
+
+#include <spdlog/fmt/fmt.h>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -227,6 +230,118 @@ MeshPtr Gun() {
     box({0, -0.16f, -0.12f}, {0.09f, 0.22f, 0.1f}, dark);  // grip
     box({0, -0.14f, 0.12f}, {0.08f, 0.2f, 0.1f}, metal);   // magazine
     box({0, -0.02f, -0.42f}, {0.1f, 0.13f, 0.28f}, dark);  // stock
+    return b.Finish();
+}
+
+namespace {
+
+// The finish of a gun: its body, its dark parts and a trim colour.
+struct Finish {
+    glm::vec4 body, dark, trim;
+};
+
+const Finish kFinishes[] = {
+    {{0.30f, 0.33f, 0.37f, 1}, {0.11f, 0.12f, 0.14f, 1}, {0.95f, 0.55f, 0.10f, 1}},  // gunmetal, orange
+    {{0.36f, 0.41f, 0.24f, 1}, {0.16f, 0.18f, 0.11f, 1}, {0.86f, 0.76f, 0.52f, 1}},  // olive, sand
+    {{0.66f, 0.56f, 0.39f, 1}, {0.30f, 0.24f, 0.16f, 1}, {0.20f, 0.14f, 0.09f, 1}},  // desert tan
+    {{0.18f, 0.27f, 0.45f, 1}, {0.08f, 0.11f, 0.18f, 1}, {0.30f, 0.85f, 0.95f, 1}},  // navy, cyan
+    {{0.84f, 0.86f, 0.88f, 1}, {0.35f, 0.37f, 0.40f, 1}, {0.85f, 0.15f, 0.15f, 1}},  // arctic, red
+    {{0.58f, 0.13f, 0.15f, 1}, {0.20f, 0.06f, 0.07f, 1}, {0.95f, 0.78f, 0.30f, 1}},  // crimson, gold
+    {{0.82f, 0.64f, 0.22f, 1}, {0.25f, 0.20f, 0.10f, 1}, {0.10f, 0.10f, 0.10f, 1}},  // gold, black
+};
+
+}  // namespace
+
+MeshPtr Gun(uint32_t seed) {
+    const uint32_t kind = seed / 10;
+    const int v = static_cast<int>(seed % 10);
+    const Finish& f = kFinishes[static_cast<size_t>(v) % std::size(kFinishes)];
+    MeshBuilder b(fmt::format("Gun#{}", seed));
+    const MeshPtr cube = Cube();
+    const MeshPtr cyl = Cylinder(16);
+    auto box = [&](glm::vec3 at, glm::vec3 size, glm::vec4 c, float tiltX = 0) {
+        glm::mat4 m = glm::translate(glm::mat4(1), at);
+        m = glm::rotate(m, glm::radians(tiltX), glm::vec3(1, 0, 0));
+        b.Append(*cube, glm::scale(m, size), c);
+    };
+    // A tube along z from z0 to z1.
+    auto tube = [&](float x, float y, float z0, float z1, float radius, glm::vec4 c) {
+        glm::mat4 m = glm::translate(glm::mat4(1), {x, y, (z0 + z1) * 0.5f});
+        m = glm::rotate(m, kPi * 0.5f, glm::vec3(1, 0, 0));
+        b.Append(*cyl, glm::scale(m, {radius * 2, (z1 - z0) * 0.5f, radius * 2}), c);
+    };
+    const float vf = static_cast<float>(v);
+    switch (kind) {
+        case 1: {  // rifle: a long thin barrel, a scope, a long stock
+            box({0, 0, 0}, {0.11f, 0.14f, 0.56f}, f.body);
+            tube(0, 0.02f, 0.25f, 0.88f, 0.022f, f.dark);
+            tube(0, 0.02f, 0.82f, 0.9f, 0.036f + 0.004f * vf, f.dark);  // muzzle brake
+            const float scopeR = 0.038f + 0.006f * vf;
+            tube(0, 0.15f + 0.3f * scopeR, -0.12f, 0.22f + 0.03f * vf, scopeR, f.dark);
+            tube(0, 0.15f + 0.3f * scopeR, 0.18f + 0.03f * vf, 0.24f + 0.03f * vf, scopeR * 1.3f, f.trim);
+            box({0, 0.09f, 0.05f}, {0.03f, 0.05f, 0.05f}, f.dark);
+            box({0, 0.09f, -0.08f}, {0.03f, 0.05f, 0.05f}, f.dark);
+            box({0, -0.03f, -0.45f}, {0.1f, 0.15f, 0.34f}, f.body, -4);
+            box({0, 0.06f, -0.4f}, {0.09f, 0.04f, 0.2f}, f.trim);       // cheek rest
+            box({0, -0.15f, -0.1f}, {0.08f, 0.2f, 0.09f}, f.dark, 15);  // grip
+            box({0, -0.11f, 0.1f}, {0.07f, 0.12f, 0.12f}, f.dark);      // magazine
+            if (v >= 2) {                                               // bipod
+                box({0.04f, -0.08f, 0.6f}, {0.015f, 0.16f, 0.015f}, f.dark, 25);
+                box({-0.04f, -0.08f, 0.6f}, {0.015f, 0.16f, 0.015f}, f.dark, 25);
+            }
+            break;
+        }
+        case 2: {  // shotgun: a thick barrel over a magazine tube, a pump, a wide stock
+            box({0, 0, -0.02f}, {0.14f, 0.18f, 0.46f}, f.body);
+            if (v >= 3) {
+                tube(-0.035f, 0.03f, 0.2f, 0.9f, 0.036f, f.dark);
+                tube(0.035f, 0.03f, 0.2f, 0.9f, 0.036f, f.dark);
+            } else {
+                tube(0, 0.04f, 0.2f, 0.9f, 0.045f, f.dark);
+                tube(0, -0.04f, 0.2f, 0.72f + 0.04f * vf, 0.032f, f.body);
+            }
+            for (int i = 0; i < 4; ++i) {  // the ribbed pump
+                box({0, -0.04f, 0.42f + 0.05f * static_cast<float>(i)}, {0.11f, 0.1f, 0.035f}, f.trim);
+            }
+            box({0, -0.04f, -0.42f}, {0.12f, 0.19f, 0.36f}, f.body, -6);
+            box({0, -0.17f, -0.14f}, {0.09f, 0.2f, 0.1f}, f.dark, 18);
+            if (v >= 2) {  // shells along the side
+                for (int i = 0; i < 4; ++i) {
+                    tube(0.075f, 0.0f, 0.02f * static_cast<float>(i) - 0.2f,
+                         0.02f * static_cast<float>(i) - 0.12f, 0.012f, f.trim);
+                }
+            }
+            break;
+        }
+        case 3: {  // pistol: a slide, a grip down and back, a trigger guard
+            box({0, 0.04f, 0.3f}, {0.1f, 0.12f, 1.2f}, f.body);
+            box({0, 0.105f, 0.3f}, {0.06f, 0.02f, 1.1f}, f.dark);  // slide serrations
+            tube(0, 0.02f, 0.85f, 0.9f, 0.028f, f.dark);
+            box({0, -0.2f, -0.12f}, {0.09f, 0.36f, 0.2f}, f.dark, 14);  // grip
+            box({0, -0.08f, 0.1f}, {0.025f, 0.1f, 0.18f}, f.trim);      // trigger guard
+            if (v >= 1) {
+                box({0, -0.05f, 0.6f}, {0.06f, 0.06f, 0.18f}, f.trim);  // light under the barrel
+            }
+            break;
+        }
+        case 4: {  // submachine gun: a short body, a long magazine, a wire stock, a foregrip
+            box({0, 0, 0.05f}, {0.12f, 0.15f, 0.5f}, f.body);
+            tube(0, 0.02f, 0.3f, v >= 2 ? 0.9f : 0.7f, v >= 2 ? 0.045f : 0.025f, f.dark);  // suppressor
+            if (v < 2) {
+                tube(0, 0.02f, 0.7f, 0.9f, 0.02f, f.dark);
+            }
+            box({0, -0.24f, 0.1f}, {0.06f, 0.36f, 0.08f}, f.dark, -8);  // magazine
+            box({0, -0.15f, 0.4f}, {0.05f, 0.16f, 0.06f}, f.trim);      // foregrip
+            box({0, -0.16f, -0.12f}, {0.08f, 0.2f, 0.09f}, f.dark, 16);
+            box({0.04f, 0.02f, -0.38f}, {0.015f, 0.015f, 0.42f}, f.dark);  // wire stock
+            box({-0.04f, 0.02f, -0.38f}, {0.015f, 0.015f, 0.42f}, f.dark);
+            box({0, -0.02f, -0.58f}, {0.1f, 0.12f, 0.03f}, f.trim);
+            box({0, 0.1f, 0.05f}, {0.04f, 0.03f, 0.3f}, f.trim);  // rail
+            break;
+        }
+        default:
+            return Gun();
+    }
     return b.Finish();
 }
 

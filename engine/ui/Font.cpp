@@ -20,6 +20,7 @@ constexpr int kPadding = 1;  // empty pixels around each glyph so filtering does
 struct Font::Face {
     FT_Library library = nullptr;
     FT_Face face = nullptr;
+    int size = 0;  // the pixel size set last
     ~Face() {
         if (face != nullptr) {
             FT_Done_Face(face);
@@ -37,23 +38,56 @@ bool Font::loaded() const {
     return face_ != nullptr && face_->face != nullptr;
 }
 
-bool Font::Load(const std::filesystem::path& file, int faceIndex) {
-    ClearCache();
-    face_.reset();
-    auto f = std::make_unique<Face>();
+namespace {
+
+std::unique_ptr<Font::Face> OpenFace(const std::filesystem::path& file, int faceIndex,
+                                     const char* consequence) {
+    auto f = std::make_unique<Font::Face>();
     if (FT_Init_FreeType(&f->library) != 0) {
         log::Error("font {}: FreeType cannot start", file.string());
-        return false;
+        return nullptr;
     }
     if (FT_Error err = FT_New_Face(f->library, file.string().c_str(), faceIndex, &f->face); err != 0) {
         f->face = nullptr;
-        log::Error("font {}: cannot be opened as a font (FreeType error {}); text will not be drawn",
-                   file.string(), err);
-        return false;
+        log::Error("font {}: cannot be opened as a font (FreeType error {}); {}", file.string(), err,
+                   consequence);
+        return nullptr;
     }
     FT_Select_Charmap(f->face, FT_ENCODING_UNICODE);
-    face_ = std::move(f);
+    return f;
+}
+
+}  // namespace
+
+bool Font::Load(const std::filesystem::path& file, int faceIndex) {
+    ClearCache();
+    face_ = OpenFace(file, faceIndex, "text will not be drawn");
     currentSize_ = 0;
+    return face_ != nullptr;
+}
+
+bool Font::LoadFallback(const std::filesystem::path& file) {
+    ClearCache();
+    fallback_ = OpenFace(file, 0, "the icons will not be drawn");
+    return fallback_ != nullptr;
+}
+
+bool Font::hasFallback() const {
+    return fallback_ != nullptr && fallback_->face != nullptr;
+}
+
+bool Font::HasGlyph(char32_t codepoint) const {
+    return (loaded() && FT_Get_Char_Index(face_->face, codepoint) != 0) ||
+           (hasFallback() && FT_Get_Char_Index(fallback_->face, codepoint) != 0);
+}
+
+bool Font::SetFaceSize(Face& face, int pixelSize) {
+    if (face.size != pixelSize) {
+        if (FT_Set_Pixel_Sizes(face.face, 0, static_cast<FT_UInt>(pixelSize)) != 0) {
+            return false;
+        }
+        face.size = pixelSize;
+    }
     return true;
 }
 
@@ -171,8 +205,16 @@ const Glyph& Font::GetGlyph(char32_t codepoint, int pixelSize) {
         return it->second;
     }
     Glyph g;
-    if (SetSize(pixelSize) && FT_Load_Char(face_->face, codepoint, FT_LOAD_RENDER) == 0) {
-        FT_GlyphSlot slot = face_->face->glyph;
+    // The main face draws what it has; the fallback (the icons) what it lacks.
+    Face* face = loaded() ? face_.get() : nullptr;
+    if (face != nullptr && FT_Get_Char_Index(face->face, codepoint) == 0 && hasFallback() &&
+        FT_Get_Char_Index(fallback_->face, codepoint) != 0) {
+        face = fallback_.get();
+    }
+    const bool sized =
+        face == face_.get() ? SetSize(pixelSize) : face != nullptr && SetFaceSize(*face, pixelSize);
+    if (sized && FT_Load_Char(face->face, codepoint, FT_LOAD_RENDER) == 0) {
+        FT_GlyphSlot slot = face->face->glyph;
         const FT_Bitmap& bm = slot->bitmap;
         g.advance = static_cast<float>(slot->advance.x) / 64.0f;
         g.bearingX = slot->bitmap_left;

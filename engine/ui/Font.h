@@ -34,7 +34,14 @@ class Font {
 public:
     // The default face: the CJK font Debian ships in fonts-wqy-microhei.
     static constexpr const char* kDefaultPath = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+    // The icons: Material Design's icon font (fonts-material-design-icons-iconfont), whose glyphs sit
+    // in the private use area the text face leaves empty; a label writes an icon as its code point.
+    static constexpr const char* kIconPath =
+        "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf";
     static constexpr int kPageSize = 1024;
+
+    // A FreeType face (defined in Font.cpp).
+    struct Face;
 
     Font();
     ~Font();
@@ -44,6 +51,12 @@ public:
     // False (logged) when the file is missing or not a font; the font then draws nothing.
     bool Load(const std::filesystem::path& file, int faceIndex = 0);
     bool loaded() const;
+    // A face asked for the code points the main one has no glyph for (icons); false (logged)
+    // when it cannot be opened: those code points then draw nothing.
+    bool LoadFallback(const std::filesystem::path& file);
+    bool hasFallback() const;
+    // Whether either face has a glyph for the code point.
+    bool HasGlyph(char32_t codepoint) const;
 
     // The glyph of a code point at a pixel size, rendered on first use.
     const Glyph& GetGlyph(char32_t codepoint, int pixelSize);
@@ -60,10 +73,11 @@ public:
 
 private:
     bool SetSize(int pixelSize);
+    static bool SetFaceSize(Face& face, int pixelSize);
     bool Pack(int w, int h, int& outX, int& outY, UiImage*& outPage);
 
-    struct Face;
     std::unique_ptr<Face> face_;
+    std::unique_ptr<Face> fallback_;
     std::unordered_map<uint64_t, Glyph> glyphs_;
     std::unordered_map<int, LineMetrics> metrics_;
     std::unordered_map<uint64_t, float> kerning_;  // by pixel size and pair

@@ -1,5 +1,6 @@
 #include "engine/ui/RawImage.h"
 
+#include "engine/render/Renderer.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteCache.h"
 #include "engine/ui/UiSystem.h"
@@ -8,13 +9,18 @@ namespace engine {
 
 void RawImage::Reflect(TypeBuilder<RawImage>& t) {
     ReflectGraphic(t);
-    t.Field("texture", &RawImage::texture).Field("uvRect", &RawImage::uvRect);
+    t.Field("texture", &RawImage::texture)
+        .Field("renderTextureName", &RawImage::renderTextureName)
+        .Field("uvRect", &RawImage::uvRect);
 }
 
 void RawImage::Populate(UiDrawContext& ctx, std::vector<UiQuad>& out) {
     RectTransform* rt = rectTransform();
     if (rt == nullptr) {
         return;
+    }
+    if (renderTexture == 0 && !renderTextureName.empty()) {
+        renderTexture = world().Service<Renderer>().RenderTextureId(renderTextureName);
     }
     const UiImage* img =
         renderTexture == 0 && !texture.empty() ? ctx.ui.sprites().GetTexture(texture) : nullptr;

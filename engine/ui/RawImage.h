@@ -10,8 +10,10 @@ namespace engine {
 
 class RawImage : public Graphic {
 public:
-    std::string texture;           // resource path of an image file
-    uint32_t renderTexture = 0;    // non-zero: drawn instead of `texture`
+    std::string texture;         // resource path of an image file
+    uint32_t renderTexture = 0;  // non-zero: drawn instead of `texture`
+    // A render texture by the name a camera's targetTexture gives it; looked up when first drawn.
+    std::string renderTextureName;
     glm::vec4 uvRect{0, 0, 1, 1};  // x, y, width, height; y from the bottom
 
     void Populate(UiDrawContext& ctx, std::vector<UiQuad>& out) override;

@@ -133,10 +133,13 @@ Font& UiSystem::font() {
         fontTried_ = true;
         font_ = std::make_unique<Font>();
         std::string path = Font::kDefaultPath;
+        std::string icons = Font::kIconPath;
         if (auto* env = world_.FindService<Environment>()) {
             path = env->settings.GetString("uiFont", path);
+            icons = env->settings.GetString("uiIconFont", icons);
         }
         font_->Load(path);
+        font_->LoadFallback(icons);
     }
     return *font_;
 }

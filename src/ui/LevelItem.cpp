@@ -13,7 +13,8 @@ void LevelItem::Reflect(engine::TypeBuilder<LevelItem>& t) {
     t.Field("text_Level", &LevelItem::text_Level)
         .Field("starList", &LevelItem::starList)
         .Field("mContentRootObj", &LevelItem::mContentRootObj)
-        .Field("bg", &LevelItem::bg);
+        .Field("bg", &LevelItem::bg)
+        .Field("lockMark", &LevelItem::lockMark);
 }
 
 void LevelItem::SetItemData(const MySceneData* leveldata, int starCount) {
@@ -42,6 +43,17 @@ void LevelItem::SetStarCount(int count) {
             star->SetActive(static_cast<int>(i) < count);
         }
     }
+}
+
+void LevelItem::SetLocked(bool locked) {
+    if (engine::GameObject* mark = lockMark.get(); mark != nullptr && mark->activeSelf() != locked) {
+        mark->SetActive(locked);
+    }
+    if (engine::Text* text = text_Level.get();
+        text != nullptr && text->gameObject()->activeSelf() == locked) {
+        text->gameObject()->SetActive(!locked);
+    }
+    locked_ = locked;
 }
 
 void LevelItem::SetFade(float t) {

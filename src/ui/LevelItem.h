@@ -22,15 +22,22 @@ public:
     engine::Ref<engine::GameObject> mContentRootObj;
     // Turns while the entry is the snapped one.
     engine::Ref<engine::Transform> bg;
+    // Shown over a stage that cannot be chosen yet, in place of its number.
+    engine::Ref<engine::GameObject> lockMark;
 
     void Init() {}
     // Null hides the content (a stage id with no row).
     void SetItemData(const MySceneData* leveldata, int starCount);
     void SetStarCount(int count);
+    void SetLocked(bool locked);
+    bool locked() const { return locked_; }
     // Alpha (through the content's canvas group) and scale of the content.
     void SetFade(float t);
 
     static void Reflect(engine::TypeBuilder<LevelItem>& t);
+
+private:
+    bool locked_ = false;
 };
 
 }  // namespace reef

@@ -262,9 +262,12 @@ void StagePanel::LateUpdate() {
     if (list == nullptr) {
         return;
     }
+    // Past the next stage the list snaps back: those entries say so with a lock.
+    const int open = SaveData::Instance().CompleteLevel + 1;
     for (engine::ListViewItem* item : list->ShownItems()) {
         if (auto* entry = item->gameObject()->GetComponent<LevelItem>()) {
             entry->SetFade(FadeFor(item->distanceWithViewPortSnapCenter()));
+            entry->SetLocked(!unLockLevel && item->itemIndex() > open);
         }
     }
     if (engine::ListViewItem* nearest = list->GetShownItemByItemIndex(list->CurSnapNearestItemIndex())) {

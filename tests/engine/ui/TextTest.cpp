@@ -34,6 +34,19 @@ protected:
     }
 };
 
+TEST_F(TextTest, IconsComeFromTheIconFontBesideTheText) {
+    Font& font = ui->font();
+    ASSERT_TRUE(font.hasFallback()) << "fonts-material-design-icons-iconfont must be installed";
+    // The gear of the settings button: in the icon face only, drawn a full em wide.
+    EXPECT_TRUE(font.HasGlyph(0xE8B8));
+    const Glyph& gear = font.GetGlyph(0xE8B8, 40);
+    EXPECT_NE(gear.page, nullptr);
+    EXPECT_GT(gear.width, 30);
+    // The text face still draws the text.
+    EXPECT_NE(font.GetGlyph(U'渔', 40).page, nullptr);
+    EXPECT_FALSE(font.HasGlyph(0x0378)) << "a code point neither face has (unassigned)";
+}
+
 TEST_F(TextTest, TheCjkFontLoadsAndMeasures) {
     ASSERT_TRUE(ui->font().loaded()) << "fonts-wqy-microhei must be installed";
     // Ideographs are square: one em each at any size; Latin letters are narrower.

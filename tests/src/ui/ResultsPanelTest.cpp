@@ -344,17 +344,13 @@ TEST_F(ResultsPanelTest, TrophyIsRecordedOnlyWhenWonInThisBattle) {
     auto badgeAlpha = [&] {
         return Find(std::string(kSuccess) + "trophy")->GetComponent<engine::RawImage>()->alpha();
     };
-    auto labelAlpha = [&] {
-        return Find(std::string(kSuccess) + "trophy/t")->GetComponent<engine::Text>()->alpha();
-    };
 
     const int trophyMoney = TrophyData::MoneyOf(DataManager::Instance()->list_TrophyData, trophy);
     ASSERT_GT(trophyMoney, 0) << "the trophy table pays for trophy " << trophy;
     int before = Money();
     Win(trophyStage, 100, 100, /*trophy=*/false);
     EXPECT_EQ(Money(), before) << "no trophy, no trophy money";
-    EXPECT_EQ(badgeAlpha(), 0.0f);
-    EXPECT_EQ(labelAlpha(), 0.0f) << "no trophy caption without a trophy";
+    EXPECT_EQ(badgeAlpha(), 0.0f) << "no trophy badge without a trophy";
     EXPECT_EQ(SaveData2::Instance().List_TrophyGet().count(trophy), 0u);
     StarsShown();
     ASSERT_TRUE(Click(std::string(kSuccess) + "btn_Get"));
@@ -365,7 +361,6 @@ TEST_F(ResultsPanelTest, TrophyIsRecordedOnlyWhenWonInThisBattle) {
     Win(trophyStage, 100, 100, /*trophy=*/true);
     EXPECT_EQ(Money(), before + trophyMoney) << "the trophy pays its coins as it is won";
     EXPECT_EQ(badgeAlpha(), 1.0f);
-    EXPECT_EQ(labelAlpha(), 1.0f);
     EXPECT_TRUE(SaveData2::Instance().List_TrophyGet().at(trophy));
     EXPECT_EQ(SaveData2::Instance().Trophytime().at(trophy), 0);
     EXPECT_TRUE(gm->GetTrophy());

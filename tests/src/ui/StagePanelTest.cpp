@@ -107,6 +107,13 @@ TEST_F(StagePanelTest, UnlockRuleKeepsTheListWithinTheNextStage) {
     SnapTo(9);
     EXPECT_EQ(list->CurSnapNearestItemIndex(), 5);
     EXPECT_EQ(StagePanel::NowLevel(), 5);
+    // The stages past the next one show a lock instead of their number; the rest their number.
+    Frames(1);
+    for (engine::ListViewItem* item : list->ShownItems()) {
+        auto* entry = item->gameObject()->GetComponent<LevelItem>();
+        EXPECT_EQ(entry->locked(), item->itemIndex() > 5) << item->itemIndex();
+        EXPECT_EQ(entry->lockMark->activeSelf(), item->itemIndex() > 5) << item->itemIndex();
+    }
 
     SnapTo(3);
     EXPECT_EQ(StagePanel::NowLevel(), 3);

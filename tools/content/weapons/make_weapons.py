@@ -51,8 +51,16 @@ CLASSES = {
                "bullet": "Prefabs/Bullet_Prefab", "flash": "#ffe6a0ff"},
 }
 
-# Tints by position within a class, so guns of one class tell apart.
-TINTS = ["#d8dde3ff", "#9fc6e8ff", "#e8c27aff", "#c49be8ff", "#8ee0b0ff", "#ff9a8aff", "#f0f0a0ff"]
+# The gun mesh of each class: "Gun#<class x 10 + rank>" gives every gun its own silhouette and
+# finish (engine/render/SceneryMeshes.cpp).
+MESH_CLASS = {"SR": 1, "ShotGun": 2, "Pistol": 3, "SMG": 4}
+
+# The layer the menu's gun previews are drawn on, by their own cameras, into textures.
+SHOWCASE_LAYER = 12
+
+
+def gun_mesh(cls, rank):
+    return f"Gun#{MESH_CLASS[cls] * 10 + rank}" if cls in MESH_CLASS else "Gun"
 
 
 def round3(values):
@@ -136,8 +144,8 @@ def gun_object(row, cls, rank):
         "components": [
             {"type": "Transform", "position": GUN_POSITION, "scale": scale},
             {"type": "Animator", "controller": "Animators/Weapon"},
-            {"type": "MeshFilter", "mesh": "Gun"},
-            {"type": "MeshRenderer", "shader": "Lit", "color": TINTS[rank % len(TINTS)]},
+            {"type": "MeshFilter", "mesh": gun_mesh(cls, rank)},
+            {"type": "MeshRenderer", "shader": "Lit", "color": "#ffffffff"},
             weapon,
         ],
         "children": children,
@@ -165,6 +173,64 @@ def template(row, cls, rank):
     }
 
 
+def preview_rig(texture, cls, rank, size):
+    """A camera looking at the gun from its side, drawing it into `texture`."""
+    return [
+        {"name": "Camera", "layer": SHOWCASE_LAYER,
+         "components": [{"type": "Transform", "position": [0, 0.05, -2.6]},
+                        {"type": "Camera", "fieldOfView": 30, "nearClipPlane": 0.1, "farClipPlane": 6, "clearFlags": 0,
+                         "backgroundColor": [0, 0, 0, 0], "cullingMask": 1 << SHOWCASE_LAYER, "depth": -10,
+                         "targetTexture": texture, "targetSize": size}]},
+        {"name": "Model", "layer": SHOWCASE_LAYER,
+         "components": [{"type": "Transform", "rotation": [-8, -65, -8], "scale": CLASSES[cls]["scale"]},
+                        {"type": "MeshFilter", "mesh": gun_mesh(cls, rank)},
+                        {"type": "MeshRenderer", "shader": "Lit", "color": "#ffffffff"}]},
+    ]
+
+
+def find(node, path):
+    for part in path.split("/"):
+        node = next((c for c in node.get("children", []) if c["name"] == part), None)
+        if node is None:
+            return None
+    return node
+
+
+def update_previews(assets, guns):
+    """The weapon shop's preview models and the stage page's gun card show each gun's own mesh."""
+    shop_path = os.path.join(assets, "Prefabs", "UI", "WeaponPanel.json")
+    with open(shop_path, encoding="utf-8") as f:
+        shop = json.load(f)
+    content = find(shop, "WeaponContent")
+    for model in content["children"]:
+        if model["name"] in guns:
+            cls, rank = guns[model["name"]]
+            rig = preview_rig(model["name"], cls, rank, [384, 256])
+            model["children"] = [rig[0] if c["name"] == "Camera" else rig[1] if c["name"] == "Model" else c
+                                 for c in model["children"]]
+    stage_path = os.path.join(assets, "Prefabs", "UI", "StagePanel.json")
+    with open(stage_path, encoding="utf-8") as f:
+        stage = json.load(f)
+    models = find(stage, "bg/content/WeaponCard/Models")
+    for model in models["children"]:
+        if model["name"] not in guns:
+            continue
+        cls, rank = guns[model["name"]]
+        texture = "stage_" + model["name"]
+        name = next(c for c in model["children"] if c["name"] == "name")
+        picture = {"name": "picture", "layer": 5,
+                   "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
+                                   "offsetMin": [6, 36], "offsetMax": [-6, -4]},
+                                  {"type": "RawImage", "renderTextureName": texture, "raycastTarget": False}]}
+        preview = {"name": "Preview", "layer": SHOWCASE_LAYER, "components": [{"type": "Transform"}],
+                   "children": preview_rig(texture, cls, rank, [384, 200])}
+        model["children"] = [picture, preview, name]
+    for path, doc in ((shop_path, shop), (stage_path, stage)):
+        with open(path, "w", encoding="utf-8") as out:
+            json.dump(doc, out, ensure_ascii=False, indent=1)
+            out.write("\n")
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
@@ -174,6 +240,7 @@ def main():
     out_dir = os.path.join(args.assets, "Prefabs", "Weapons")
     os.makedirs(out_dir, exist_ok=True)
     ranks = {}
+    guns = {}
     written = 0
     with open(table, encoding="utf-8-sig", newline="") as f:
         for line, row in enumerate(csv.DictReader(f), start=2):
@@ -185,11 +252,13 @@ def main():
                 continue
             rank = ranks.get(cls, 0)
             ranks[cls] = rank + 1
+            guns[name] = (cls, rank)
             with open(os.path.join(out_dir, name + ".json"), "w", encoding="utf-8") as out:
                 json.dump(template(row, cls, rank), out, ensure_ascii=False, indent=1)
                 out.write("\n")
             written += 1
-    print(f"wrote {written} weapon templates to {out_dir}")
+    update_previews(args.assets, guns)
+    print(f"wrote {written} weapon templates to {out_dir} and their previews in the shop and the stage page")
 
 
 if __name__ == "__main__":

@@ -1,0 +1,109 @@
+// The shipped interface against what draws it: every icon a label writes is in the icon
+// font, every picture a widget names is a file, and the menu has a flag for every country.
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/ui/Font.h"
+
+namespace reef::test {
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+std::vector<fs::path> InterfaceDocuments() {
+    std::vector<fs::path> files{fs::path(REEF_ASSETS_DIR) / "Scenes" / "Menu.json"};
+    for (const auto& entry : fs::directory_iterator(fs::path(REEF_ASSETS_DIR) / "Prefabs" / "UI")) {
+        if (entry.path().extension() == ".json") {
+            files.push_back(entry.path());
+        }
+    }
+    return files;
+}
+
+// Calls `visit` with every component of every object in the document.
+template <typename F>
+void EachComponent(const Json& node, F&& visit) {
+    if (node.is_object()) {
+        if (node.contains("components") && node["components"].is_array()) {
+            for (const Json& c : node["components"]) {
+                visit(c);
+            }
+        }
+        for (const char* key : {"children", "objects"}) {
+            if (node.contains(key) && node[key].is_array()) {
+                for (const Json& child : node[key]) {
+                    EachComponent(child, visit);
+                }
+            }
+        }
+    }
+}
+
+std::u32string Utf32(const std::string& s) {
+    std::u32string out;
+    for (size_t i = 0; i < s.size();) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        const int len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        char32_t cp = len == 1 ? c : c & (0xFF >> (len + 1));
+        for (int k = 1; k < len && i + static_cast<size_t>(k) < s.size(); ++k) {
+            cp = (cp << 6) | (static_cast<unsigned char>(s[i + static_cast<size_t>(k)]) & 0x3F);
+        }
+        out.push_back(cp);
+        i += static_cast<size_t>(len);
+    }
+    return out;
+}
+
+TEST(InterfaceContent, EveryIconIsInTheIconFontAndEveryPictureIsAFile) {
+    engine::Font font;
+    ASSERT_TRUE(font.Load(engine::Font::kDefaultPath));
+    ASSERT_TRUE(font.LoadFallback(engine::Font::kIconPath)) << "fonts-material-design-icons-iconfont";
+    int icons = 0;
+    for (const fs::path& file : InterfaceDocuments()) {
+        SCOPED_TRACE(file.filename().string());
+        std::ifstream in(file);
+        const Json doc = Json::parse(in);
+        EachComponent(doc, [&](const Json& c) {
+            const std::string type = c.value("type", std::string());
+            if (type == "Text" && c.contains("text") && c["text"].is_string()) {
+                for (char32_t cp : Utf32(c["text"].get<std::string>())) {
+                    if (cp >= 0xE000 && cp <= 0xF8FF) {
+                        ++icons;
+                        EXPECT_TRUE(font.HasGlyph(cp)) << "icon U+" << std::hex << static_cast<uint32_t>(cp);
+                    }
+                }
+            }
+            for (const char* key : {"sprite", "texture"}) {
+                if (c.contains(key) && c[key].is_string()) {
+                    const std::string name = c[key].get<std::string>();
+                    if (name.rfind("Sprites/", 0) == 0) {
+                        EXPECT_TRUE(fs::exists(fs::path(REEF_ASSETS_DIR) / (name + ".png"))) << name;
+                    }
+                }
+            }
+            if (type == "UIController") {
+                ASSERT_TRUE(c.contains("list_County"));
+                EXPECT_GE(c["list_County"].size(), 12u);
+                std::set<std::string> distinct;
+                for (const Json& flag : c["list_County"]) {
+                    distinct.insert(flag.get<std::string>());
+                    EXPECT_TRUE(fs::exists(fs::path(REEF_ASSETS_DIR) / (flag.get<std::string>() + ".png")))
+                        << flag;
+                }
+                EXPECT_EQ(distinct.size(), c["list_County"].size()) << "every country its own flag";
+            }
+        });
+    }
+    EXPECT_GT(icons, 20) << "the menu and battle icons are glyphs of the icon font";
+}
+
+}  // namespace
+}  // namespace reef::test
