@@ -181,7 +181,8 @@ UIManager* BattleScreenStack(engine::World& world) {
                                    {{"type", "CanvasScaler"},
                                     {"uiScaleMode", "scaleWithScreenSize"},
                                     {"referenceResolution", {1280, 720}},
-                                    {"matchWidthOrHeight", 0.5}},
+                                    {"matchWidthOrHeight", 0.5},
+                                    {"screenMatchMode", "expand"}},
                                    {{"type", "KeepOnLoad"}}};
         // One manager per world: a stack made before the canvas existed keeps serving.
         if (world.FindObjectOfType<UIManager>(true) == nullptr) {

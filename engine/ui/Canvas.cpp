@@ -81,7 +81,8 @@ void CanvasScaler::Reflect(TypeBuilder<CanvasScaler>& t) {
     t.Field("uiScaleMode", &CanvasScaler::uiScaleMode)
         .Field("scaleFactor", &CanvasScaler::scaleFactor)
         .Field("referenceResolution", &CanvasScaler::referenceResolution)
-        .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight);
+        .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight)
+        .Field("screenMatchMode", &CanvasScaler::screenMatchMode);
 }
 
 float CanvasScaler::ScaleFor(glm::vec2 screen) const {
@@ -90,6 +91,9 @@ float CanvasScaler::ScaleFor(glm::vec2 screen) const {
     }
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0) {
         return 1.0f;
+    }
+    if (screenMatchMode == ScreenMatchMode::Expand) {
+        return std::min(screen.x / referenceResolution.x, screen.y / referenceResolution.y);
     }
     // Blending in log space makes a match of 0.5 treat doubling width and
     // halving height as cancelling out.

@@ -1,6 +1,8 @@
 #pragma once
 // How a canvas grows with the screen: a constant factor, or scaled from a
-// reference resolution matching the width, the height or a blend of both.
+// reference resolution matching the width, the height or a blend of both, or
+// expanding so the whole reference always fits (the extra screen widens or
+// heightens the canvas instead of squeezing its layout).
 
 #include <glm/glm.hpp>
 
@@ -12,12 +14,15 @@ namespace engine {
 class CanvasScaler : public Component {
 public:
     enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+    enum class ScreenMatchMode { MatchWidthOrHeight, Expand };
 
     ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;
     float scaleFactor = 1.0f;  // for ConstantPixelSize
     glm::vec2 referenceResolution{1280.0f, 720.0f};
     // 0 matches the width, 1 the height; in between blends them logarithmically.
     float matchWidthOrHeight = 0.0f;
+    // Expand: the canvas is at least the reference resolution in both directions.
+    ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
 
     float ScaleFor(glm::vec2 screenPixels) const;
 
@@ -32,5 +37,14 @@ struct EnumNames<CanvasScaler::ScaleMode> {
     }};
 };
 REEF_UI_NAMED_ENUM_IO(CanvasScaler::ScaleMode);
+
+template <>
+struct EnumNames<CanvasScaler::ScreenMatchMode> {
+    static constexpr std::array<std::pair<const char*, CanvasScaler::ScreenMatchMode>, 2> names{{
+        {"matchWidthOrHeight", CanvasScaler::ScreenMatchMode::MatchWidthOrHeight},
+        {"expand", CanvasScaler::ScreenMatchMode::Expand},
+    }};
+};
+REEF_UI_NAMED_ENUM_IO(CanvasScaler::ScreenMatchMode);
 
 }  // namespace engine

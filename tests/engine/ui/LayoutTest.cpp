@@ -332,6 +332,29 @@ TEST_F(LayoutTest, CanvasScalerMatchesWidthOrHeight) {
     }
 }
 
+TEST_F(LayoutTest, ExpandingCanvasAlwaysHoldsTheWholeReference) {
+    BuildCanvas(Json::array({Node("box", {0, 0}, {100, 100})}),
+                Json::array({{{"type", "CanvasScaler"},
+                              {"referenceResolution", {1280, 720}},
+                              {"screenMatchMode", "expand"}}}));
+    auto* canvas = Get<Canvas>("UICanvas");
+    const std::pair<glm::ivec2, glm::vec2> cases[] = {
+        {{1280, 720}, {1280, 720}},  {{800, 720}, {1280, 1152}}, {{1024, 768}, {1280, 960}},
+        {{1920, 1080}, {1280, 720}}, {{1680, 720}, {1680, 720}}, {{2560, 1080}, {1706.667f, 720}},
+    };
+    for (const auto& [screen, canvasSize] : cases) {
+        SCOPED_TRACE(std::to_string(screen.x) + "x" + std::to_string(screen.y));
+        world.screen() = {screen.x, screen.y};
+        ui->UpdateLayout();
+        const glm::vec2 size = Rect("UICanvas")->size();
+        EXPECT_NEAR(size.x, canvasSize.x, 0.01f);
+        EXPECT_NEAR(size.y, canvasSize.y, 0.01f);
+        EXPECT_GE(size.x, 1280 - 0.01f);
+        EXPECT_GE(size.y, 720 - 0.01f);
+        EXPECT_NEAR(canvas->scaleFactor() * size.x, static_cast<float>(screen.x), 0.05f);
+    }
+}
+
 TEST_F(LayoutTest, VerticalGroupStacksChildrenAndFitterSizesContent) {
     Json rows = Json::array();
     for (int i = 0; i < 3; ++i) {
