@@ -124,9 +124,11 @@ int RunJourney(Game& game, const Options& options) {
     journey::Picture picture{
         [&renderer](bool on) { renderer.SetDrawing(on); },
         [&renderer](const std::filesystem::path& file) { return renderer.SaveScreenshot(file); },
-        [&renderer](std::vector<uint8_t>& rgba, int& w, int& h) { return renderer.backend().ReadPixels(rgba, w, h); }};
-    return journey::RunJourney(game.world(), game.driver(), std::move(picture), options.journey, options.pictures,
-                               stdout);
+        [&renderer](std::vector<uint8_t>& rgba, int& w, int& h) {
+            return renderer.backend().ReadPixels(rgba, w, h);
+        }};
+    return journey::RunJourney(game.world(), game.driver(), std::move(picture), options.journey,
+                               options.pictures, stdout);
 }
 
 QuitNotice::~QuitNotice() {

@@ -45,7 +45,8 @@ std::variant<Options, int> ParseOptions(int argc, char** argv) {
     cli.add_option("--screenshot", opt.screenshot, "Render --frames frames offscreen and write this PNG");
     cli.add_option("--scene", opt.scene, "The scene to load (default: the startScene setting)");
     cli.add_option("--seed", opt.seed, "Seed of the random source");
-    cli.add_option("--journey", opt.journey, "Play a journey file (tests/journeys) and check its checkpoints");
+    cli.add_option("--journey", opt.journey,
+                   "Play a journey file (tests/journeys) and check its checkpoints");
     cli.add_option("--pictures", opt.pictures, "Where a journey saves its pictures");
     std::string size;
     cli.add_option("--size", size, "The window's size in pixels, WxH (default 1280x720)");

@@ -97,8 +97,9 @@ void HeadlessDriver::RunPhase(World& world) {
                 break;
             case PointerAction::Screenshot:
                 if (!screenshot) {
-                    log::Error("input script: frame {}: no picture to write to {} (a headless run draws none)",
-                               frame, in.target);
+                    log::Error(
+                        "input script: frame {}: no picture to write to {} (a headless run draws none)",
+                        frame, in.target);
                 } else if (!screenshot(world, in.target)) {
                     log::Error("input script: frame {}: the picture could not be written to {}", frame,
                                in.target);
