@@ -18,6 +18,8 @@ const char* AdTypeName(adtype type) {
             return "解锁物品2";
         case adtype::解锁物品3:
             return "解锁物品3";
+        case adtype::转盘抽奖:
+            return "转盘抽奖";
     }
     return "";
 }

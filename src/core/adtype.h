@@ -15,9 +15,11 @@ enum class adtype {
     解锁物品1 = 4,
     解锁物品2 = 5,
     解锁物品3 = 6,
+    // Ours: the prize turntable's spin.
+    转盘抽奖 = 7,
 };
 
-inline constexpr int kAdTypeCount = 7;
+inline constexpr int kAdTypeCount = 8;
 
 // The reward of a rewarded ad: no arguments, no result.
 using vid = std::function<void()>;

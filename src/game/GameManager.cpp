@@ -11,6 +11,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/io/Environment.h"
 #include "engine/tween/Tweens.h"
 #include "src/core/AudioManager.h"
 #include "src/core/DevKeys.h"
@@ -93,6 +94,11 @@ void GameManager::Awake() {
     // The stage chosen in the scene before this one: the stand of this scene
     // is placed while it loads and reads it from here.
     nowLevel = carriedLevel_;
+    // The test switch is a setting (off in the shipped settings); a scene's own value stands without one.
+    if (const auto* env = world().FindService<engine::Environment>();
+        env != nullptr && env->settings.Has("isceshi")) {
+        isceshi_ = env->settings.GetBool("isceshi", isceshi_);
+    }
     if (engine::Transform* existing = transform()->Find(kBulletPoolName)) {
         bulletPool_ = existing->gameObject();
     } else {

@@ -1,8 +1,12 @@
 #include "src/ui/SidePanelTypes.h"
 
+#include "src/ui/LuckyWheelPanel.h"
 #include "src/ui/PlayerInfoPanel.h"
 #include "src/ui/RankItem.h"
 #include "src/ui/RankPanel.h"
+#include "src/ui/SideButtons.h"
+#include "src/ui/TurntablePanel.h"
+#include "src/ui/Turntable_table.h"
 
 namespace reef {
 
@@ -10,6 +14,10 @@ void RegisterSidePanelTypes(engine::ComponentRegistry& registry) {
     registry.Add<RankPanel>("RankPanel");
     registry.Add<RankItem>("RankItem");
     registry.Add<PlayerInfoPanel>("PlayerInfoPanel");
+    registry.Add<LuckyWheelPanel>("LuckyWheelPanel");
+    registry.Add<TurntablePanel>("TurntablePanel");
+    registry.Add<Turntable_table>("Turntable_table");
+    registry.Add<SideButtons>("SideButtons");
 }
 
 }  // namespace reef

@@ -19,6 +19,7 @@
 #include "src/save/SaveData2.h"
 #include "src/ui/BattlePanel.h"
 #include "src/ui/ConfirmPanel.h"
+#include "src/ui/GameSwitches.h"
 #include "src/ui/MenuHooks.h"
 #include "src/ui/PausePanel.h"
 #include "src/ui/ShowArrow.h"
@@ -35,16 +36,16 @@ constexpr glm::vec2 kTopPanelHidden{0.0f, 300.0f};
 constexpr double kSecondsPerMinute = 60.0;
 
 // The stage scene's game manager, if one is loaded; never made from here.
-GameManager* LiveGameManager() {
+GameManager* CurrentGameManager() {
     engine::World* world = engine::World::Current();
-    return world != nullptr ? world->FindObjectOfType<GameManager>() : nullptr;
+    return world != nullptr ? LiveGameManager(*world) : nullptr;
 }
 bool IsMenuState() {
-    GameManager* gm = LiveGameManager();
+    GameManager* gm = CurrentGameManager();
     return gm == nullptr || gm->gameState == GameState::Menu;
 }
 bool HasTrophy() {
-    GameManager* gm = LiveGameManager();
+    GameManager* gm = CurrentGameManager();
     return gm != nullptr && gm->GetTrophy();
 }
 void NotRenderScene() {
@@ -395,7 +396,7 @@ void UIController::OnEscape() {
     } else if (auto* pause = dynamic_cast<PausePanel*>(top)) {
         pause->Resume();
     } else if (dynamic_cast<BattlePanel*>(top) != nullptr) {
-        GameManager* gm = LiveGameManager();
+        GameManager* gm = LiveGameManager(world());
         if (gm != nullptr && gm->gameState == GameState::Battle) {
             panels->PushPanel(UIPanelType::PausePanel);
         }

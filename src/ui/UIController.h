@@ -123,6 +123,12 @@ public:
     void UpdateStrength();
     // Starts the menu music again when a scene load took the sound player with it.
     void KeepMenuMusic();
+    // Whether the menu's bars are in (false from the play button until the way back).
+    bool menuShown() const { return menuShown_; }
+    // Whether home panel `index` is the one shown.
+    bool IsHomePanelOpen(size_t index) const {
+        return LastOpen.alive() && LastOpen.get() == HomePanel(index) && LastOpen->activeSelf();
+    }
     // Esc: answers no to a question, resumes a pause, pauses a battle, closes a pop-up that a
     // tap beside it closes, and at home asks before quitting.
     void OnEscape();

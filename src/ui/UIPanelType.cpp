@@ -6,7 +6,7 @@
 namespace reef {
 namespace {
 
-constexpr std::array<std::pair<UIPanelType, const char*>, 32> kNames{{
+constexpr std::array<std::pair<UIPanelType, const char*>, 33> kNames{{
     {UIPanelType::ShopPanel, "ShopPanel"},
     {UIPanelType::TrophyPanel, "TrophyPanel"},
     {UIPanelType::StagePanel, "StagePanel"},
@@ -39,6 +39,7 @@ constexpr std::array<std::pair<UIPanelType, const char*>, 32> kNames{{
     {UIPanelType::MaxAskPanel, "MaxAskPanel"},
     {UIPanelType::PausePanel, "PausePanel"},
     {UIPanelType::ConfirmPanel, "ConfirmPanel"},
+    {UIPanelType::DailyGiftPanel, "DailyGiftPanel"},
 }};
 
 }  // namespace

@@ -42,6 +42,8 @@ enum class UIPanelType {
     // Ours: the battle's pause and the question before leaving a battle or the game.
     PausePanel = 31,
     ConfirmPanel = 32,
+    // Ours: the daily free gift (the ShopPanel component) as a pop-up of its own.
+    DailyGiftPanel = 33,
 };
 
 // The member name ("BattlePanel"); the number for a value that names no panel.

@@ -92,7 +92,7 @@ def close_button(name="btn_Close", pos=(-14, -14)):
     """The round ✕ at a card's top-right corner."""
     return node(name, rect(pos, (64, 64), (1, 1), (1, 1)),
                 [image(RED, "ui/circle", raycast=True), {"type": "Button"}], [
-                    label("x", "✕", (0, 2), (56, 56), 32),
+                    label("x", ICON_CLOSE, (0, 0), (56, 56), 40),
                 ])
 
 
@@ -206,9 +206,155 @@ def player_info_panel():
                  content, [{"type": "CanvasGroup"}])
 
 
+# --- prize wheels ----------------------------------------------------------------------------
+
+WHEEL_COLOURS = ["#2E86DE", "#1B4F8A", "#10AC84", "#0B6E54", "#8E44AD", "#5B2C6F", "#F0932B"]
+
+
+def wheel(name, base, slots, diameter, components=(), label_font=30):
+    """A prize wheel: one wedge per slot, clockwise from the top, each with its amount.
+
+    `slots` are (first degree clockwise from the top, degrees); the wheel turns
+    anticlockwise, so the slot under a pointer at the top is the one at the wheel's
+    own angle. Returns the wheel and the paths of its amount texts.
+    """
+    radius = diameter / 2
+    children = [node("rim", rect((0, 0), (diameter + 24, diameter + 24)), [image("#F7C948", "ui/circle")])]
+    labels = []
+    for i, (first, degrees) in enumerate(slots):
+        colour = WHEEL_COLOURS[i % len(WHEEL_COLOURS)]
+        children.append(node(f"slot{i}", rect((0, 0), (diameter, diameter), rotation=[0, 0, -first]),
+                             [image(colour, "ui/circle", imageType="filled", fillMethod="radial360",
+                                    fillOrigin=2, fillClockwise=True, fillAmount=degrees / 360.0)]))
+    for i, (first, degrees) in enumerate(slots):
+        middle = first + degrees / 2
+        children.append(node(f"spoke{i}", rect((0, 0), (10, 10), rotation=[0, 0, -middle]), [], [
+            label("amount", "", (0, radius * 0.66), (150, 50), label_font, color=WHITE),
+        ]))
+        labels.append(f"{base}/spoke{i}/amount")
+    children.append(node("hub", rect((0, 0), (96, 96)), [image("#F7C948", "ui/circle")], [
+        node("inner", rect((0, 0), (74, 74)), [image(CARD, "ui/circle")]),
+        label("star", "★", (0, 2), (70, 70), 44, color=GOLD),
+    ]))
+    return node(name, rect((0, 0), (diameter, diameter)), list(components), children), labels
+
+
+def pointer(pos):
+    """The fixed pointer over a wheel's top: a gold drop pointing down."""
+    return node("arrow", rect(pos, (64, 64)), [], [
+        label("shadow", "▼", (0, -3), (64, 64), 56, color="#00000060"),
+        label("tip", "▼", (0, 0), (64, 64), 56, color=GOLD),
+    ])
+
+
+def lucky_wheel_panel():
+    base = "bg/content/wheelArea/tr_Wheel"
+    slots = [(51.42 * i, 51.42) for i in range(7)]
+    spinner, labels = wheel("tr_Wheel", base, slots, 420)
+    area = node("wheelArea", rect((-150, -30), (460, 460)), [], [spinner, pointer((0, 226))])
+    content = card((820, 600), "幸运转盘", "1041", [
+        area,
+        label("result", "", (230, 130), (360, 80), 32, color=GOLD),
+        pill_button("btn_Again", "再转一次", (230, 10), (240, 84), ORANGE, key="3004"),
+        pill_button("btn_AD", "领取", (230, -110), (240, 84), GREEN, key="1021"),
+        close_button(),
+    ])
+    return panel("LuckyWheelPanel",
+                 {"type": "LuckyWheelPanel", "AutoPop": True, "btn_Again": "bg/content/btn_Again",
+                  "btn_AD": "bg/content/btn_AD", "btn_Close": "bg/content/btn_Close",
+                  "tr_Wheel": base, "text_Result": "bg/content/result", "list_WheelText": labels},
+                 content)
+
+
+def turntable_panel():
+    """The prize turntable: a pop-up in the menu scene, shown by its side button."""
+    base = "panel/wheelArea/turntable"
+    slots = [(-3, 54)] + [(51 * i, 51) for i in range(1, 7)]
+    spinner, labels = wheel("turntable", base, slots, 400,
+                            [{"type": "Turntable_table", "arrow": "panel/wheelArea/arrow",
+                              "moneylist": [100, 200, 300, 500, 800, 1200, 2000],
+                              # Full speed for most of the budget, then slowing to a stop.
+                              "animcurve": [[0, 1.0], [0.55, 0.9], [0.85, 0.35], [1.0, 0.05]]}])
+    next(c for c in spinner["components"] if c["type"] == "Turntable_table")["taglist"] = labels
+    area = node("wheelArea", rect((0, 10), (440, 440)), [], [spinner, pointer((0, 216))])
+    return {"name": "TurntablePanel", "layer": 5, "active": False,
+            "components": [stretch(), {"type": "TurntablePanel", "but_yes": "panel/but_yes",
+                                       "getout": "panel/getout", "bg": "bg",
+                                       "turntable": base}],
+            "children": [
+                node("bg", stretch(), [image(DIM, raycast=True), {"type": "Button", "transition": 0}]),
+                node("panel", rect((0, 0), (620, 680)), [image(CARD, "ui/round32")], [
+                    node("header", rect((0, 332), (320, 76)), [image(ORANGE, "ui/round32")], [
+                        label("title", "转盘抽奖", (0, 0), (300, 66), 36, key="3005"),
+                    ]),
+                    area,
+                    pill_button("but_yes", "看广告转一次", (110, -280), (300, 84), GREEN, key="3006", font=28),
+                    pill_button("getout", "离开", (-180, -280), (180, 84), GREY, key="1057"),
+                ]),
+            ]}
+
+
+# --- the home screen's side buttons ------------------------------------------------------------
+
+# Material Design icons (the interface font's fallback face), by their code points.
+ICON_CASINO = "\ueb40"
+ICON_CELEBRATION = "\uea65"
+ICON_REDEEM = "\ue8b1"
+ICON_SCHEDULE = "\ue8b5"
+ICON_GIFTCARD = "\ue8f6"
+ICON_CLOSE = "\ue5cd"
+
+
+def side_button(name, glyph, colour, caption, key):
+    """A round button in the row under the stage page's bullet counters."""
+    return node(name, rect((0, 0), (88, 88)), [image("#0B2A40D9", "ui/round20", raycast=True), {"type": "Button"}], [
+        node("icon", rect((0, 10), (50, 50)), [image(colour, "ui/circle")]),
+        label("glyph", glyph, (0, 10), (46, 46), 32),
+        node("name", rect((0, 4), (0, 24), (0, 0), (0.5, 0), anchor_max=(1, 0)),
+             text(caption, 18, color="#CFE8FF", key=key)),
+    ])
+
+
+SIDE_BUTTONS = [
+    # (field, glyph, colour, caption, text id)
+    ("btn_LuckyWheel", ICON_CASINO, "#8E44AD", "幸运转盘", "1041"),
+    ("btn_Turntable", ICON_CELEBRATION, "#F0932B", "转盘", "3007"),
+]
+
+
+def side_bar():
+    # References in the scene are paths from the canvas, the object they live under.
+    base = "bg/SideBar"
+    buttons = [side_button(*b) for b in SIDE_BUTTONS]
+    fields = {"type": "SideButtons", "row": base + "/row", "turntable": "bg/TurntablePanel"}
+    for b in SIDE_BUTTONS:
+        fields[b[0]] = f"{base}/row/{b[0]}"
+    return node("SideBar", stretch(), [fields], [
+        node("row", rect((-28, -276), (88 * 5 + 12 * 4, 88), (1, 1), (1, 1)),
+             [{"type": "HorizontalLayoutGroup", "spacing": 12, "childAlignment": "UpperRight"}], buttons),
+    ])
+
+
+def patch_menu():
+    """Puts the side buttons and the turntable pop-up into the menu scene, before the pop-up parent."""
+    path = os.path.join("assets", "Scenes", "Menu.json")
+    with open(path, encoding="utf-8") as f:
+        doc = json.load(f)
+    canvas = next(o for o in doc["objects"] if o["name"] == "UICanvas")
+    bg = canvas["children"][0]
+    kept = [c for c in bg["children"] if c.get("name") not in ("SideBar", "TurntablePanel")]
+    at = next(i for i, c in enumerate(kept) if c.get("name") == "PopPanel")
+    kept[at:at] = [side_bar(), {"prefab": "Prefabs/UI/TurntablePanel", "name": "TurntablePanel", "active": False}]
+    bg["children"] = kept
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(json.dumps(doc, indent=1, ensure_ascii=False))
+    print("wrote", path)
+
+
 def main():
-    for make in (rank_panel, player_info_panel):
+    for make in (rank_panel, player_info_panel, lucky_wheel_panel, turntable_panel):
         write(make())
+    patch_menu()
 
 
 if __name__ == "__main__":

@@ -96,6 +96,7 @@ TEST(AnalyticsRecords, PlacementTableHasEveryAdType) {
         {adtype::解锁物品1, {"6", "解锁物品", "免费获取特殊子弹1"}},
         {adtype::解锁物品2, {"7", "解锁物品", "免费获取特殊子弹2"}},
         {adtype::解锁物品3, {"8", "解锁物品", "免费获取特殊子弹3"}},
+        {adtype::转盘抽奖, {"9", "转盘抽奖", "看广告转转盘"}},
     };
     const auto& table = tamiroLogManager::adtypelist();
     ASSERT_EQ(table.size(), expected.size());

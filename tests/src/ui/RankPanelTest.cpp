@@ -1,7 +1,7 @@
 // The world ranking and the player's profile, on their shipped templates: the
 // place formula, the rows' texts, the count-up that saves a better place, and the
 // name and flag that reach the home screen.
-#include "UiPanelFixture.h"
+#include "SidePanelMenuFixture.h"
 
 #include <cmath>
 
@@ -15,9 +15,6 @@
 #include "src/ui/PlayerInfoPanel.h"
 #include "src/ui/RankPanel.h"
 #include "src/ui/RankScale.h"
-#include "src/ui/SidePanelTypes.h"
-#include "src/ui/UIController.h"
-#include "src/ui/UIManager.h"
 
 namespace reef::test {
 namespace {
@@ -49,52 +46,6 @@ TEST(RankScaleTest, PlacesFollowStarsLinearlyAndRoundHalfToEven) {
     EXPECT_EQ(OwnRowY(4), 480);
     EXPECT_EQ(OwnRowY(5), 400);
 }
-
-// A home screen with a flag list, the name and rank displays, and the pop-up canvas; the
-// panels are made from their shipped templates.
-class SidePanelMenuFixture : public UiPanelFixture {
-protected:
-    SidePanelMenuFixture() : UiPanelFixture(Templates::ShippedOnly) {
-        RegisterSidePanelTypes(world.registry());
-        BuildCanvas();
-        auto label = [](const char* name) {
-            return engine::Json{{"name", name},
-                                {"components", {{{"type", "RectTransform"}}, {{"type", "Text"}}}}};
-        };
-        engine::Json doc = {
-            {"name", "Menu"},
-            {"components",
-             {{{"type", "RectTransform"}},
-              {{"type", "Canvas"}},
-              {{"type", "UIController"},
-               {"list_County", {"flag/a", "flag/b", "flag/c", "flag/d"}},
-               {"image_Country", "flag"},
-               {"text_PlayerName", "name"},
-               {"text_Rank", "rank"}}}},
-            {"children",
-             {{{"name", "flag"}, {"components", {{{"type", "RectTransform"}}, {{"type", "Image"}}}}},
-              label("name"),
-              label("rank")}}};
-        menu = world.InstantiateDocument(doc, nullptr, "test menu")->GetComponent<UIController>();
-        Frames(1);
-    }
-    std::string TextAt(const std::string& path) {
-        engine::GameObject* go = world.Find(path);
-        return go != nullptr ? go->GetComponent<engine::Text>()->text() : "<missing " + path + ">";
-    }
-    template <typename T>
-    T* Open(UIPanelType type) {
-        UIManager::Instance()->PushPanel(type);
-        Frames(2);
-        return dynamic_cast<T*>(UIManager::Instance()->GetUI(type));
-    }
-    void Close(UIBase* panel) {
-        UIManager::Instance()->PopPanel(panel->gameObject()->name());
-        Frames(20);
-    }
-
-    UIController* menu = nullptr;
-};
 
 class RankPanelTest : public SidePanelMenuFixture {
 protected:
