@@ -76,7 +76,7 @@ private:
     bool CheckNothingUnderAimPoint(std::string& detail);
 
     // How much brighter than the middle of the view a creature must be in night vision (0..255).
-    static constexpr float kNightVisionContrast = 40.0f;
+    static constexpr float kNightVisionContrast = 80.0f;
 
     engine::World& world_;
     engine::HeadlessDriver& driver_;

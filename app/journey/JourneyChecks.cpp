@@ -6,6 +6,7 @@
 
 #include "app/journey/Journey.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
@@ -265,26 +266,59 @@ bool JourneyRunner::CheckFishDrawnInNightVision(std::string& detail) {
     const float sy = static_cast<float>(h) / static_cast<float>(std::max(1, world_.screen().height));
     int seen = 0;
     int standOut = 0;
+    std::string each;
     for (engine::Transform* creature : waves->GetAllEnemy()) {
-        const glm::vec3 p = camera->WorldToScreenPoint(creature->position());
-        const int x = static_cast<int>(p.x * sx);
-        const int y = static_cast<int>(p.y * sy);
-        // In front, and far enough inside the picture (not under the bars along its top and sides).
-        if (p.z <= 0 || x < w / 8 || x >= w - w / 8 || y < h / 6 || y >= h - h / 5) {
+        // Where the body is on screen: the box round its hit zones, seen from the camera.
+        glm::vec2 lo(1e9f);
+        glm::vec2 hi(-1e9f);
+        bool behind = false;
+        for (engine::Collider* zone : creature->gameObject()->GetComponentsInChildren<engine::Collider>()) {
+            if (!zone->gameObject()->CompareTag("Bird")) {
+                continue;
+            }
+            const engine::Aabb b = zone->bounds();
+            for (int corner = 0; corner < 8; ++corner) {
+                const glm::vec3 at((corner & 1) ? b.max.x : b.min.x, (corner & 2) ? b.max.y : b.min.y,
+                                   (corner & 4) ? b.max.z : b.min.z);
+                const glm::vec3 p = camera->WorldToScreenPoint(at);
+                behind = behind || p.z <= 0;
+                lo = glm::min(lo, glm::vec2(p.x * sx, p.y * sy));
+                hi = glm::max(hi, glm::vec2(p.x * sx, p.y * sy));
+            }
+        }
+        const glm::vec2 size = hi - lo;
+        // In front, big enough to judge, and clear of the bars along the picture's edges.
+        if (behind || size.x < 16 || size.y < 10 || lo.x < w / 10.0f || hi.x > w * 0.88f || lo.y < h / 6.0f ||
+            hi.y > h * 0.82f) {
             continue;
         }
         ++seen;
-        float brightest = 0;
-        for (int dy = -6; dy <= 6; ++dy) {
-            for (int dx = -6; dx <= 6; ++dx) {
-                brightest =
-                    std::max(brightest, luma(std::clamp(x + dx, 0, w - 1), std::clamp(y + dy, 0, h - 1)));
+        // The body against the sea right round it: the bright end of the body beside the median
+        // of a ring outside it (the noise and the scan lines are in both alike).
+        const glm::vec2 mid = (lo + hi) * 0.5f;
+        std::vector<float> inside;
+        std::vector<float> around;
+        for (float fy = -1.6f; fy <= 1.6f; fy += 0.1f) {
+            for (float fx = -1.6f; fx <= 1.6f; fx += 0.1f) {
+                const float d = std::max(std::abs(fx), std::abs(fy));
+                const int x = std::clamp(static_cast<int>(mid.x + fx * size.x * 0.5f), 0, w - 1);
+                const int y = std::clamp(static_cast<int>(mid.y + fy * size.y * 0.5f), 0, h - 1);
+                if (d <= 0.7f) {
+                    inside.push_back(luma(x, y));
+                } else if (d >= 1.3f) {
+                    around.push_back(luma(x, y));
+                }
             }
         }
-        standOut += brightest > median + kNightVisionContrast ? 1 : 0;
+        std::sort(inside.begin(), inside.end());
+        std::nth_element(around.begin(), around.begin() + static_cast<long>(around.size() / 2), around.end());
+        const float bright = inside[inside.size() * 3 / 4];
+        const float sea = around[around.size() / 2];
+        each += fmt::format(" {:.0f}/{:.0f}", bright, sea);
+        standOut += bright > sea + kNightVisionContrast ? 1 : 0;
     }
-    detail =
-        fmt::format("{} of {} creatures on screen stand out (view median {:.0f})", standOut, seen, median);
+    detail = fmt::format("{} of {} creatures on screen stand out (creature/sea:{}; view median {:.0f})",
+                         standOut, seen, each, median);
     return seen > 0 && standOut == seen;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The renderer slot of a creature body part: the material it is drawn with.
-// Body templates put one on every skinned part; the renderer reads it later.
+// Body templates put one on every skinned part; setting its material also
+// gives the part's MeshRenderer that look (the shader, the albedo texture),
+// so what the game swaps (night vision and back) is what is drawn.
 
 #include <memory>
 
@@ -12,6 +14,12 @@ namespace reef {
 class SkinnedBody : public engine::Component {
 public:
     std::shared_ptr<CreatureMaterial> sharedMaterial;
+
+    // Keeps the material and draws the part with it from now on.
+    void SetMaterial(std::shared_ptr<CreatureMaterial> material);
+
+private:
+    void ApplyToRenderer();
 };
 
 }  // namespace reef

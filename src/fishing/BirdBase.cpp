@@ -602,18 +602,16 @@ std::shared_ptr<CreatureMaterial> BirdBase::nightvisionmat() {
 }
 
 void BirdBase::TurnToNightVisionMode() {
-    if (engine::GameObject* part = _body.get()) {
-        if (auto* skin = part->GetComponent<SkinnedBody>()) {
-            skin->sharedMaterial = nightvisionmat();
-        }
+    // Every part of the body takes the look, so no fin stays dark in the green.
+    const std::shared_ptr<CreatureMaterial> night = nightvisionmat();
+    for (SkinnedBody* skin : gameObject()->GetComponentsInChildren<SkinnedBody>(true)) {
+        skin->SetMaterial(night);
     }
 }
 
 void BirdBase::TurnToNormalMode() {
-    if (engine::GameObject* part = _body.get()) {
-        if (auto* skin = part->GetComponent<SkinnedBody>()) {
-            skin->sharedMaterial = _normalmat;
-        }
+    for (SkinnedBody* skin : gameObject()->GetComponentsInChildren<SkinnedBody>(true)) {
+        skin->SetMaterial(_normalmat);
     }
 }
 

@@ -75,7 +75,6 @@ FishModel* FishManager::addfish(const MyEnemyData& data, engine::Transform* fath
 
     auto material = std::make_shared<CreatureMaterial>();
     material->shader = "toutie";
-    built->SetMat(material);
     const std::string texturePath = folder + FirstPart(data.img);
     engine::Resources* resources = AsResources(w);
     if (resources != nullptr && !resources->Locate(texturePath).empty()) {
@@ -86,6 +85,8 @@ FishModel* FishManager::addfish(const MyEnemyData& data, engine::Transform* fath
     material->SetFloat("_jinshudu", kMetallic);
     material->SetFloat("_gaoguangdu", kGloss);
     material->SetFloat("_tietuliangdu", kTextureBrightness);
+    // Given to the body once it is whole: its parts are drawn with it from then on.
+    built->SetMat(material);
 
     model = built;
     return built;

@@ -10,7 +10,7 @@ void FishModel::SetMat(std::shared_ptr<CreatureMaterial> material) {
     Mat = std::move(material);
     for (const auto& part : randerlist) {
         if (SkinnedBody* body = part.get()) {
-            body->sharedMaterial = Mat;
+            body->SetMaterial(Mat);
         }
     }
 }

@@ -475,8 +475,13 @@ engine::Routine WeaponScript::ShotGunFire() {
                 const float y = random.Range(bulletSpawnPointMinRotation, bulletSpawnPointMaxRotation);
                 spawn->SetLocalEulerAngles(glm::vec3(x, y, 0));
             }
-            // Pellets carry no bullet kind.
             if (engine::GameObject* pellet = TakeBullet(spawn->position(), spawn->rotation())) {
+                // The first pellet, the one that flies straight, carries the loaded kind (and
+                // uses up its stock); the others are ordinary. A loaded special bullet is fired,
+                // never kept shown as loaded while the volley ignores it.
+                if (i == 0) {
+                    fairfunction(pellet);
+                }
                 ActivateBullet(pellet, AimedShot());
             }
         }
@@ -496,6 +501,10 @@ engine::Routine WeaponScript::AutoFire(int Count) {
         const Shot shot = AimedShot();
         if (engine::GameObject* bullet =
                 TakeBullet(GetPosition(Muzzle(), shot.target), Muzzle()->rotation())) {
+            // The burst's first shot carries the loaded kind, as a shotgun's first pellet does.
+            if (fired == 0) {
+                fairfunction(bullet);
+            }
             ActivateBullet(bullet, shot);
         }
         co_await engine::WaitForSeconds(kBurstInterval);

@@ -49,10 +49,10 @@ def write_json(path, document):
     path.write_text(text + "\n", encoding="utf-8")
 
 
-def write_png(path, rgb):
-    """A 4 x 4 texture of one colour: the skin a row names (the look itself is vertex colour)."""
-    width = height = 4
-    raw = b"".join(b"\x00" + bytes(rgb) * width for _ in range(height))
+def write_png(path, pixels):
+    """An RGB texture, `pixels` a list of rows of (r, g, b)."""
+    width, height = len(pixels[0]), len(pixels)
+    raw = b"".join(b"\x00" + b"".join(bytes(p) for p in row) for row in pixels)
 
     def chunk(kind, data):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
@@ -61,6 +61,33 @@ def write_png(path, rgb):
            chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
     path.parent.mkdir(parents=True, exist_ok=True)
     path.write_bytes(png)
+
+
+def skin_texture(seed, accent):
+    """The albedo of a body: near white, so the body keeps the colours it is painted with, with
+    rows of scales and a faint speckle in the species' accent colour. u runs round the body
+    (the texture's width), v along it (its height)."""
+    import random
+    rng = random.Random(seed)
+    width, height = 64, 32
+    across, along = rng.choice([8, 10, 12, 16]), rng.choice([6, 8, 10])
+    tint = [c / 255 for c in accent]
+    rows = []
+    for y in range(height):
+        row = []
+        for x in range(width):
+            # Staggered cells; each scale is bright at its centre and darkens to its rim.
+            cy = y * along / height
+            shift = 0.5 if int(cy) % 2 else 0.0
+            cx = x * across / width + shift
+            # Round scales overlapping downward: distance from the top middle of each cell.
+            dx, dy = cx - int(cx) - 0.5, cy - int(cy)
+            r = min(1.0, (dx * dx + dy * dy) ** 0.5 / 0.75)
+            value = 1.0 - 0.2 * r ** 4 - 0.04 * rng.random()
+            speck = 0.12 if rng.random() < 0.02 else 0.0
+            row.append(tuple(max(0, min(255, round(255 * (value * (1 - speck) + speck * t)))) for t in tint))
+        rows.append(row)
+    return rows
 
 
 def hex_rgb(colour):
@@ -356,7 +383,9 @@ def write_creatures():
         write_json(folder / f"{skin}.json", body_template(skin, look, body_scale, row["modelsize"]))
         # A swim clip is its length in seconds: slow swimmers beat slowly.
         write_json(folder / f"{first_part(row['swim'])}.json", {"length": round(max(0.6, 1.6 / row["speed"]), 3)})
-        write_png(folder / f"{first_part(row['img'])}.png", hex_rgb(look[1][0]))
+        palette = look[1]
+        write_png(folder / f"{first_part(row['img'])}.png",
+                  skin_texture(row["id"], hex_rgb(palette[2] if len(palette) > 2 else palette[0])))
     write_json(examples / "0.json", creature_template("0", FALLBACK, FALLBACK[3]))
     write_json(ASSETS / "EnemyPrefab" / "My" / "aninightvisionmat.json",
                {"name": "aninightvisionmat", "shader": "nightvision", "floats": {"_gain": 2.0}})

@@ -121,7 +121,7 @@ void main() {
 #endif
 #if MODE == 3
     float rim = pow(1.0 - max(dot(N, V), 0.0), 2.0);
-    o_color = vec4(vec3(0.25, 1.0, 0.35) * (0.35 + 1.4 * rim) + base.rgb * 0.15, 1.0);
+    o_color = vec4(vec3(0.25, 1.0, 0.35) * (0.6 + 1.6 * rim) + base.rgb * 0.15, 1.0);
 #else
     vec3 col;
 #if MODE == 0

@@ -2,6 +2,7 @@
 
 #include <glm/gtx/norm.hpp>
 
+#include "engine/render/MeshRenderer.h"
 #include "src/creatures/ShootingBase_getparent.h"
 #include "src/save/SaveData.h"
 #include "tests/src/fishing/FishFixture.h"
@@ -268,17 +269,28 @@ INSTANTIATE_TEST_SUITE_P(Languages, FishInfo,
                                     std::to_string(c.id) + (c.size < 1.0f ? "_small" : "");
                          });
 
-TEST_F(FishBehaviour, NightVisionSwapsTheBodyMaterialAndBack) {
+TEST_F(FishBehaviour, NightVisionSwapsTheBodyMaterialAndBackAndTheBodyIsDrawnSo) {
     BirdBase* fish = Spawn(kClownfish);
     auto normal = fish->normalmat();
     ASSERT_NE(normal, nullptr);
     auto* skin = fish->body()->GetComponent<SkinnedBody>();
+    auto* drawn = fish->body()->GetComponent<engine::MeshRenderer>();
+    ASSERT_NE(drawn, nullptr);
+    // Its own look: lit, with the species' albedo texture.
+    const std::string albedo = normal->GetTexture("_Albedo");
+    ASSERT_FALSE(albedo.empty());
+    EXPECT_EQ(drawn->material().shader, engine::ShaderKind::Lit);
+    EXPECT_EQ(drawn->material().mainTexture(), albedo);
     fish->TurnToNightVisionMode();
     ASSERT_NE(skin->sharedMaterial, normal);
     EXPECT_EQ(skin->sharedMaterial, fish->nightvisionmat()) << "made once";
-    EXPECT_EQ(skin->sharedMaterial->GetTexture("_Albedo"), normal->GetTexture("_Albedo"));
+    EXPECT_EQ(skin->sharedMaterial->GetTexture("_Albedo"), albedo);
+    EXPECT_EQ(drawn->material().shader, engine::ShaderKind::NightVision)
+        << "what is swapped is what is drawn";
     fish->TurnToNormalMode();
     EXPECT_EQ(skin->sharedMaterial, normal);
+    EXPECT_EQ(drawn->material().shader, engine::ShaderKind::Lit);
+    EXPECT_EQ(drawn->material().mainTexture(), albedo);
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/Renderer.h"
 #include "src/creatures/CreatureTypes.h"
 #include "src/data/MyData.h"
 #include "src/fishing/BirdBase.h"
@@ -103,13 +104,14 @@ public:
 inline void WriteBodies(const fs::path& root) {
     for (const MyEnemyData& row : MyData::myenemydatas()) {
         const fs::path folder = root / "EnemyPrefab" / "My" / "fish" / row.name;
-        nlohmann::json body = {
-            {"name", "body-model"},
-            {"components", {{{"type", "SkinnedBody"}}}},
-            {"children",
-             {{{"name", "Bone001"},
-               {"children", {{{"name", "fin"}, {"components", {{{"type", "SkinnedBody"}}}}}}}},
-              {{"name", "tail"}, {"components", {{{"type", "SkinnedBody"}}}}}}}};
+        // Each skinned part is drawn: the night-vision swap shows on its renderer.
+        const nlohmann::json drawnPart = {{{"type", "MeshRenderer"}}, {{"type", "SkinnedBody"}}};
+        nlohmann::json fin = {{"name", "fin"}, {"components", drawnPart}};
+        nlohmann::json bone = {{"name", "Bone001"}, {"children", nlohmann::json::array({fin})}};
+        nlohmann::json tail = {{"name", "tail"}, {"components", drawnPart}};
+        nlohmann::json body = {{"name", "body-model"},
+                               {"components", drawnPart},
+                               {"children", nlohmann::json::array({bone, tail})}};
         if (row.id == kNautilus || row.id == kSeaTurtle) {
             body["children"].push_back(
                 {{"name", "shell"},
@@ -148,6 +150,7 @@ protected:
         auto& registry = world->registry();
         engine::RegisterPhysicsTypes(registry);
         engine::RegisterAnimTypes(registry);
+        engine::RegisterRenderTypes(registry);
         RegisterCreatureTypes(registry);
         RegisterFishingTypes(registry);
         resources = std::make_unique<engine::Resources>(

@@ -198,29 +198,38 @@ TEST_F(WeaponTest, EachFireModeTakesOneBullet) {
     }
 }
 
-TEST_F(WeaponTest, SpecialShotUsesItsStockSlotOnce) {
+TEST_F(WeaponTest, SpecialShotUsesItsStockSlotOnceWithEveryGun) {
     struct Case {
         int kind;
         int slot;
     };
     const Case cases[] = {{BulletKind::kCapture, 0}, {BulletKind::kBlast, 2}, {BulletKind::kBait, 1}};
-    StartWeapon(kPistol);
-    gm->bulletNumber = 20;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.kind);
-        SaveData::Instance().BulletNum = {3, 3, 3};
-        weapon->changebullet(c.kind);
-        Frames(30);
-        AimAndFire();
-        Frames(30);
-        std::vector<int> expected = {3, 3, 3};
-        expected[static_cast<size_t>(c.slot)] = 2;
-        EXPECT_EQ(SaveData::Instance().BulletNum, expected);
-        EXPECT_EQ(weapon->bulletID, weapon->usebullet);
-        // The next shot is ordinary again.
-        AimAndFire();
-        Frames(30);
-        EXPECT_EQ(SaveData::Instance().BulletNum, expected);
+    // A shotgun's volley and a burst fire the loaded kind too (their first pellet or shot):
+    // a special bullet is never left shown as loaded while the guns ignore it.
+    for (int gun : {kPistol, kShotgun, kSmg}) {
+        SCOPED_TRACE(gun);
+        StartWeapon(gun);
+        gm->bulletNumber = 20;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.kind);
+            SaveData::Instance().BulletNum = {3, 3, 3};
+            weapon->changebullet(c.kind);
+            screen.bulletType = "loaded";
+            Frames(30);
+            AimAndFire();
+            Frames(30);
+            std::vector<int> expected = {3, 3, 3};
+            expected[static_cast<size_t>(c.slot)] = 2;
+            EXPECT_EQ(SaveData::Instance().BulletNum, expected);
+            EXPECT_EQ(weapon->bulletID, weapon->usebullet);
+            EXPECT_EQ(screen.bulletType, "") << "the label goes with the shot";
+            // The next shot is ordinary again.
+            AimAndFire();
+            Frames(30);
+            EXPECT_EQ(SaveData::Instance().BulletNum, expected);
+        }
+        gm->DestroyWeapon();
+        Frames(2);
     }
 }
 
