@@ -117,7 +117,14 @@ void GameManager::OnEnable() {
         setup(*gameObject());
     }
     world().time().targetFrameRate = 50;
-    OnlineRevenue = kStartOnlineRevenue;
+    auto& carry = world().Service<OnlineRevenueCarry>();
+    if (carry.started) {
+        OnlineRevenue = carry.revenue;
+        time = carry.time;
+    } else {
+        carry.started = true;
+        OnlineRevenue = kStartOnlineRevenue;
+    }
 }
 
 void GameManager::Update() {
@@ -126,6 +133,9 @@ void GameManager::Update() {
         time = 0;
         OnlineRevenue += kOnlineRevenueStep;
     }
+    auto& carry = world().Service<OnlineRevenueCarry>();
+    carry.revenue = OnlineRevenue;
+    carry.time = time;
     if (!DevKeysEnabled(world())) {
         return;
     }

@@ -29,9 +29,20 @@
 namespace engine {
 class GameObject;
 class Transform;
+class World;
 }  // namespace engine
 
 namespace reef {
+
+// The online revenue of this run. Every stage scene has its own game manager, and the menu
+// loads one behind itself whenever the player picks another stage: the world keeps the
+// revenue so it grows on from where the last one left it instead of starting again.
+struct OnlineRevenueCarry {
+    explicit OnlineRevenueCarry(engine::World& /*world*/) {}
+    bool started = false;
+    int revenue = 0;
+    float time = 0;
+};
 
 class GameManager : public MonoSingleton<GameManager>, public IFishGame, public IGameManagerLink {
 public:

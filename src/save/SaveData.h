@@ -20,6 +20,8 @@ namespace reef {
 // The engine's language numbers as the record stores them.
 inline constexpr int kLanguageChinese = 6;
 inline constexpr int kLanguageEnglish = 10;
+// The stamina a player can hold (the menu's cap unless its scene sets another).
+inline constexpr int kStaminaCap = 30;
 // BulletNum holds one stock per special bullet kind; a new record starts each at 3.
 inline constexpr int kSpecialBulletKinds = 3;
 inline constexpr int kNewRecordBulletStock = 3;

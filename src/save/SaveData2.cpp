@@ -105,7 +105,9 @@ void SaveData2::ClearStarCount() {
 
 bool SaveData2::UseStrength(int number) {
     SaveData& r = Record();
-    if (r.strength == 20) {
+    // At the cap nothing regenerates, so the interval's start is stale: a point spent now
+    // starts a fresh one (restarted only at 20, a point spent from a full 30 came straight back).
+    if (r.strength >= kStaminaCap && r.strength >= number) {
         engine::World* world = engine::World::Current();
         r.lastgetstrength = world != nullptr ? world->clock().Now() : engine::SystemClock().Now();
     }

@@ -25,8 +25,8 @@ public:
     void SetTrophyTime(int trophyId, int time);
     void ClearStarCount();
 
-    // Spends one stamina point when at least `number` are left. At exactly 20
-    // the regeneration interval restarts first, whatever the menu's cap is.
+    // Spends one stamina point when at least `number` are left. A point spent from
+    // the cap starts the regeneration interval afresh.
     bool UseStrength(int number);
     // Adds a creature to the collection once.
     void addIllustrated(int creatureId);

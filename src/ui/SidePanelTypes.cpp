@@ -1,6 +1,8 @@
 #include "src/ui/SidePanelTypes.h"
 
+#include "src/ui/GetStrengthPanel.h"
 #include "src/ui/LuckyWheelPanel.h"
+#include "src/ui/OnlineRevenuePanel.h"
 #include "src/ui/PlayerInfoPanel.h"
 #include "src/ui/RankItem.h"
 #include "src/ui/RankPanel.h"
@@ -18,6 +20,8 @@ void RegisterSidePanelTypes(engine::ComponentRegistry& registry) {
     registry.Add<TurntablePanel>("TurntablePanel");
     registry.Add<Turntable_table>("Turntable_table");
     registry.Add<SideButtons>("SideButtons");
+    registry.Add<OnlineRevenuePanel>("OnlineRevenuePanel");
+    registry.Add<GetStrengthPanel>("GetStrengthPanel");
 }
 
 }  // namespace reef

@@ -1,6 +1,9 @@
 #include "src/ui/UIController.h"
 
 #include <climits>
+#include <cmath>
+
+#include <fmt/format.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -77,6 +80,7 @@ void UIController::Reflect(engine::TypeBuilder<UIController>& t) {
         .Field("image_Country", &UIController::image_Country)
         .Field("list_County", &UIController::list_County)
         .Field("Strength", &UIController::Strength)
+        .Field("StrengthTime", &UIController::StrengthTime)
         .Field("tr_Select", &UIController::tr_Select)
         .Field("tr_DownPanel", &UIController::tr_DownPanel)
         .Field("tr_TopPanel", &UIController::tr_TopPanel)
@@ -462,6 +466,22 @@ void UIController::UpdateStrength() {
     if (Strength.alive()) {
         Strength->SetText(std::to_string(save.strength) + "/" + std::to_string(maxstrength));
     }
+    ShowStrengthTime(save.strength);
+}
+
+void UIController::ShowStrengthTime(int strength) {
+    engine::Text* clock = StrengthTime.get();
+    if (clock == nullptr) {
+        return;
+    }
+    if (strength >= maxstrength || addmin < 1) {
+        clock->SetText(DataManager::Instance()->GetLocalText("3010"));
+        return;
+    }
+    // Whole seconds up to the next point, rounded up so 00:00 is never shown while one is due.
+    const double left = std::max(0.0, addmin * kSecondsPerMinute - dat);
+    const int seconds = static_cast<int>(std::ceil(left));
+    clock->SetText(fmt::format("{:02}:{:02}", seconds / 60, seconds % 60));
 }
 
 void UIController::anim_MenuBtnClick(engine::GameObject* button) {

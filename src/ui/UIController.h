@@ -19,6 +19,7 @@
 #include "src/core/MonoSingleton.h"
 #include "src/ports/IBulletRefill.h"
 #include "src/ports/IMainMenu.h"
+#include "src/save/SaveData.h"
 #include "src/ui/UIBase.h"
 #include "src/ui/UIPanelType.h"
 
@@ -48,6 +49,8 @@ public:
     engine::Ref<engine::Image> image_Country;
     std::vector<std::string> list_County;  // flag sprite names by country number
     engine::Ref<engine::Text> Strength;
+    // The time left to the next stamina point ("09:59"), or that stamina is full.
+    engine::Ref<engine::Text> StrengthTime;
 
     engine::Ref<engine::RectTransform> tr_Select;
     engine::Ref<engine::RectTransform> tr_DownPanel;
@@ -71,7 +74,7 @@ public:
 
     // Stamina: one point per `addmin` minutes of wall time, up to `maxstrength`.
     int addmin = 10;
-    int maxstrength = 30;
+    int maxstrength = kStaminaCap;
     double dat = 0;  // seconds since the last point, this frame
     double min = 0;  // the same in minutes
 
@@ -139,6 +142,7 @@ private:
     void OnSaveChanged(SaveData& record, const std::string& property);
     void ShowMoney(int money);
     void ShowFlag(int country);
+    void ShowStrengthTime(int strength);
     void HideFailedOverlay();
     void Slide(engine::RectTransform* rt, glm::vec2 to, float seconds);
     // Where a sliding bar rests while shown: its place before it first slid away.

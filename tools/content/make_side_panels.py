@@ -294,6 +294,53 @@ def turntable_panel():
             ]}
 
 
+# --- timed rewards ----------------------------------------------------------------------------
+
+def big_icon(name, glyph, colour, pos, size=120):
+    return node(name, rect(pos, (size, size)), [image(colour, "ui/circle")], [
+        node("ring", rect((0, 0), (size + 14, size + 14)), [image("#FFFFFF30", "ui/circle")]),
+        label("glyph", glyph, (0, 0), (size, size), int(size * 0.6)),
+    ])
+
+
+def online_revenue_panel():
+    content = card((620, 440), "在线奖励", "3011", [
+        big_icon("coin", ICON_PAID, "#E6A817", (-170, 40)),
+        label("text_Money", "0", (80, 60), (300, 70), 56, "MiddleLeft", GOLD),
+        label("hint", "在线时间越长，奖励越多", (80, 4), (300, 40), 22, "MiddleLeft", PALE, key="3012"),
+        # The double collect shows only with the test switch: the row centres what it holds.
+        node("buttons", rect((0, -140), (560, 84)),
+             [{"type": "HorizontalLayoutGroup", "spacing": 40, "childAlignment": "MiddleCenter"}], [
+                 pill_button("btn_No", "领取", (0, 0), (220, 80), GREEN, key="1021"),
+                 pill_button("btn_AD", "双倍领取", (0, 0), (220, 80), ORANGE, key="3013"),
+             ]),
+        close_button(),
+    ])
+    return panel("OnlineRevenuePanel",
+                 {"type": "OnlineRevenuePanel", "AutoPop": True, "btn_AD": "bg/content/buttons/btn_AD",
+                  "btn_No": "bg/content/buttons/btn_No", "btn_Close": "bg/content/btn_Close",
+                  "text_Money": "bg/content/text_Money"},
+                 content)
+
+
+def get_strength_panel():
+    content = card((620, 440), "获取体力", "3014", [
+        big_icon("bolt", ICON_BOLT, "#35C2A0", (0, 70)),
+        label("plus", "+10", (140, 70), (120, 60), 44, "MiddleLeft", GOLD),
+        label("titel", "体力不够用？", (0, -30), (560, 40), 28, key="3016"),
+        label("tex", "观看一段广告，获得10点体力", (0, -70), (560, 40), 24, color=PALE, key="3015"),
+        pill_button("yes", "观看广告", (0, -155), (260, 80), GREEN, key="1046"),
+        close_button("close"),
+    ])
+    doc = panel("GetStrengthPanel",
+                {"type": "GetStrengthPanel", "close": "bg/content/close", "yes": "bg/content/yes", "bg": "bg",
+                 "titel": "bg/content/titel", "tex": "bg/content/tex"},
+                content)
+    # The dimmed background is a button of its own: a tap beside the card closes it.
+    doc["children"][0]["components"].append({"type": "Button", "transition": 0})
+    return doc
+
+
 # --- the home screen's side buttons ------------------------------------------------------------
 
 # Material Design icons (the interface font's fallback face), by their code points.
@@ -303,6 +350,8 @@ ICON_REDEEM = "\ue8b1"
 ICON_SCHEDULE = "\ue8b5"
 ICON_GIFTCARD = "\ue8f6"
 ICON_CLOSE = "\ue5cd"
+ICON_PAID = "\uf041"
+ICON_BOLT = "\uea0b"
 
 
 def side_button(name, glyph, colour, caption, key):
@@ -319,6 +368,7 @@ SIDE_BUTTONS = [
     # (field, glyph, colour, caption, text id)
     ("btn_LuckyWheel", ICON_CASINO, "#8E44AD", "幸运转盘", "1041"),
     ("btn_Turntable", ICON_CELEBRATION, "#F0932B", "转盘", "3007"),
+    ("btn_OnlineRevenue", ICON_SCHEDULE, "#2E86DE", "在线奖励", "3011"),
 ]
 
 
@@ -335,6 +385,29 @@ def side_bar():
     ])
 
 
+def find(obj, name):
+    if obj.get("name") == name:
+        return obj
+    for child in obj.get("children", []):
+        found = find(child, name)
+        if found:
+            return found
+    return None
+
+
+def add_stamina_clock(canvas):
+    """Under the stamina count, the time left to the next point."""
+    spirit = find(canvas, "btn_spirit")
+    spirit["children"] = [c for c in spirit["children"] if c["name"] != "StrengthTime"]
+    count = find(spirit, "Strength")
+    count["components"][0]["anchoredPosition"] = [62, 9]
+    count["components"][0]["sizeDelta"] = [110, 34]
+    spirit["children"].append(node("StrengthTime", rect((62, -15), (110, 22), (0, 0.5), (0, 0.5)),
+                                   text("", 17, "MiddleLeft", PALE)))
+    controller = next(c for c in canvas["components"] if c["type"] == "UIController")
+    controller["StrengthTime"] = "bg/TopBar/btn_spirit/StrengthTime"
+
+
 def patch_menu():
     """Puts the side buttons and the turntable pop-up into the menu scene, before the pop-up parent."""
     path = os.path.join("assets", "Scenes", "Menu.json")
@@ -346,13 +419,15 @@ def patch_menu():
     at = next(i for i, c in enumerate(kept) if c.get("name") == "PopPanel")
     kept[at:at] = [side_bar(), {"prefab": "Prefabs/UI/TurntablePanel", "name": "TurntablePanel", "active": False}]
     bg["children"] = kept
+    add_stamina_clock(canvas)
     with open(path, "w", encoding="utf-8") as f:
         f.write(json.dumps(doc, indent=1, ensure_ascii=False))
     print("wrote", path)
 
 
 def main():
-    for make in (rank_panel, player_info_panel, lucky_wheel_panel, turntable_panel):
+    for make in (rank_panel, player_info_panel, lucky_wheel_panel, turntable_panel, online_revenue_panel,
+                 get_strength_panel):
         write(make())
     patch_menu()
 

@@ -242,6 +242,18 @@ TEST_F(GameManagerTest, TheChosenStageOutlivesItsGameManager) {
     EXPECT_EQ(GameManager::Instance()->NowLevel(), 12);
 }
 
+TEST_F(GameManagerTest, OnlineRevenueGrowsOnInTheNextSceneGameManager) {
+    gm->OnlineRevenue = 470;
+    Frames(100);
+    const float grown = gm->time;
+    world->Destroy(gm->gameObject());
+    Frames(1);
+    GameManager* next = GameManager::Instance();
+    Frames(1);
+    EXPECT_EQ(next->OnlineRevenue, 470);
+    EXPECT_NEAR(next->time, grown + 0.02f, 0.03f);
+}
+
 TEST_F(GameManagerTest, TheAdRewardRunsThePendingRewardAndCountsTheAd) {
     EXPECT_EQ(&Port<IGameManagerLink>(*world), static_cast<IGameManagerLink*>(gm));
     const int adsBefore = SaveData::Instance().adnum;

@@ -63,10 +63,10 @@ struct StrengthCase {
     bool clockRestarted;
 };
 
-TEST_F(SaveTest, UseStrengthSpendsOnePointAndRestartsTheClockAtTwenty) {
+TEST_F(SaveTest, UseStrengthSpendsOnePointAndRestartsTheClockLeavingTheCap) {
     const std::vector<StrengthCase> cases = {
-        {20, true, 19, true}, {21, true, 20, false}, {5, true, 4, false},
-        {1, true, 0, false},  {0, false, 0, false},
+        {30, true, 29, true}, {29, true, 28, false}, {20, true, 19, false},
+        {5, true, 4, false},  {1, true, 0, false},   {0, false, 0, false},
     };
     SaveData& r = SaveData::GetDefaultSaveData();
     const engine::DateTime before = Iso("2026-01-01T00:00:00+01:00");

@@ -31,11 +31,15 @@ protected:
                {"list_County", {"flag/a", "flag/b", "flag/c", "flag/d"}},
                {"image_Country", "flag"},
                {"text_PlayerName", "name"},
-               {"text_Rank", "rank"}}}},
+               {"text_Rank", "rank"},
+               {"Strength", "strength"},
+               {"StrengthTime", "strengthTime"}}}},
             {"children",
              {{{"name", "flag"}, {"components", {{{"type", "RectTransform"}}, {{"type", "Image"}}}}},
               label("name"),
-              label("rank")}}};
+              label("rank"),
+              label("strength"),
+              label("strengthTime")}}};
         menu = world.InstantiateDocument(doc, nullptr, "test menu")->GetComponent<UIController>();
         Frames(1);
     }

@@ -274,7 +274,8 @@ TEST_F(StagePanelTest, PlayNeedsStaminaThenStartsTheStageWithTheSelectedGun) {
     ASSERT_TRUE(Click(play));
     Frames(2);
     EXPECT_EQ(save.strength, 19);
-    EXPECT_EQ(Now().SecondsSince(save.lastgetstrength), 0.0);
+    // Below the cap the point already growing keeps growing: the seven minutes are kept.
+    EXPECT_EQ(Now().SecondsSince(save.lastgetstrength), 7 * 60.0);
     ASSERT_NE(UIManager::Instance()->Top(), nullptr);
     EXPECT_EQ(UIManager::Instance()->Top()->gameObject()->name(), "BattlePanel(Clone)");
     GameManager* gm = Manager();
