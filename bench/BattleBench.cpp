@@ -13,6 +13,7 @@
 #include "app/HeadlessGame.h"
 #include "app/StageStarter.h"
 #include "engine/core/Log.h"
+#include "engine/core/Ref.h"
 #include "src/data/MyData.h"
 #include "src/game/GameManager.h"
 #include "src/game/WaveManager.h"
@@ -31,7 +32,11 @@ void FillTo(reef::WaveManager& wave, size_t count, size_t& next) {
             ids.push_back(row.id);
         }
     }
-    while (!ids.empty() && wave.GetAllEnemy().size() < count) {
+    if (ids.empty()) {
+        return;
+    }
+    // Counted once: the count walks every creature, and a spawn that fails must not loop forever.
+    for (size_t have = wave.GetAllEnemy().size(); have < count; ++have) {
         wave.addfish(ids[next++ % ids.size()], 1.0f, false);
     }
 }
@@ -49,6 +54,36 @@ void Finger(engine::HeadlessDriver& driver, uint64_t frame) {
     }
 }
 
+// The stage the loop measures, through handles: a creature's attack or the third star ends the
+// stage and the home scene replaces it, and the loop must not read what that destroyed.
+struct RunningStage {
+    engine::Ref<reef::WaveManager> wave;
+    engine::Ref<reef::GameManager> gm;
+
+    bool running() const { return wave && gm && gm->gameState == reef::GameState::Battle; }
+};
+
+// Starts stage 1 afresh with `creatures` living creatures and lets them settle: the weapon is
+// revealed a second after the start and the creatures find their paths.
+bool StartStage(HeadlessGame& game, size_t creatures, size_t& next, RunningStage& stage) {
+    engine::World& world = game.world();
+    if (!reef::app::StageStarter::Start(world, 1) || reef::WaveManager::instance() == nullptr) {
+        return false;
+    }
+    stage.wave = reef::WaveManager::instance();
+    stage.gm = world.FindObjectOfType<reef::GameManager>(true);
+    if (!stage.gm) {
+        return false;
+    }
+    stage.gm->InfinitiAmmo = true;
+    FillTo(*stage.wave, creatures, next);
+    for (int i = 0; i < 100 && stage.running(); ++i) {
+        Finger(game.driver(), world.time().frameCount);
+        world.RunFrame(game.driver().step());
+    }
+    return true;
+}
+
 void BM_BattleFrame(benchmark::State& state) {
     engine::log::SetPrinting(false);
     const size_t creatures = static_cast<size_t>(state.range(0));
@@ -57,37 +92,39 @@ void BM_BattleFrame(benchmark::State& state) {
         // Sound clips are not needed: the mixer is the null one.
         HeadlessGame game(REEF_ASSETS_DIR, REEF_ASSETS_DIR, data, 20261222);
         engine::World& world = game.world();
-        if (!reef::app::StageStarter::Start(world, 1) || reef::WaveManager::instance() == nullptr) {
+        RunningStage stage;
+        size_t next = 0;
+        if (!StartStage(game, creatures, next, stage)) {
             state.SkipWithError("stage 1 could not be started (are the stage scenes in assets/Scenes?)");
             return;
         }
-        reef::WaveManager& wave = *reef::WaveManager::instance();
-        reef::GameManager* gm = world.FindObjectOfType<reef::GameManager>(true);
-        gm->InfinitiAmmo = true;
-        size_t next = 0;
-        FillTo(wave, creatures, next);
         const double dt = game.driver().step();
-        // The weapon is revealed a second after the start; creatures settle into their paths.
-        for (int i = 0; i < 100; ++i) {
-            Finger(game.driver(), world.time().frameCount);
-            world.RunFrame(dt);
-        }
+        int restarts = 0;
         for (auto _ : state) {
             Finger(game.driver(), world.time().frameCount);
             world.RunFrame(dt);
-            if ((world.time().frameCount & 63) == 0) {
-                // Keep the count and the battle going: kills and charges change both.
+            // Only frames of a running stage count: one that ended (lost, won) starts again untimed.
+            const bool ended = !stage.running();
+            if (ended || (world.time().frameCount & 63) == 0) {
                 state.PauseTiming();
-                FillTo(wave, creatures, next);
-                gm->gameState = reef::GameState::Battle;
-                gm->CantMoveScreen = false;
+                if (ended) {
+                    ++restarts;
+                    if (!StartStage(game, creatures, next, stage)) {
+                        state.SkipWithError("stage 1 could not be started again");
+                        break;
+                    }
+                } else {
+                    // Kills thin the crowd: keep the count.
+                    FillTo(*stage.wave, creatures, next);
+                }
                 state.ResumeTiming();
             }
         }
-        state.counters["creatures"] = static_cast<double>(wave.GetAllEnemy().size());
+        state.counters["creatures"] = stage.wave ? static_cast<double>(stage.wave->GetAllEnemy().size()) : 0;
+        state.counters["restarts"] = restarts;
     }
     fs::remove_all(data);
 }
-BENCHMARK(BM_BattleFrame)->Arg(15)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattleFrame)->Arg(15)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
