@@ -44,8 +44,8 @@ public:
     virtual void OnApplicationQuit() {}
 
     GameObject* gameObject() const { return gameObject_; }
-    Transform* transform() const;
-    World& world() const;
+    Transform* transform() const { return transform_; }
+    World& world() const { return *ownerWorld_; }
     const Time& time() const;
 
     bool enabled() const { return enabled_; }
@@ -74,6 +74,10 @@ private:
     friend class GameObject;
     friend class BuildScope;
     GameObject* gameObject_ = nullptr;
+    // The object's transform and world, kept here: a frame asks for them thousands of times, and
+    // each asking went through the object, one more place in memory per component.
+    Transform* transform_ = nullptr;
+    World* ownerWorld_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

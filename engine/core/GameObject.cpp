@@ -47,14 +47,8 @@ void GameObject::Attach(std::unique_ptr<Component> component, bool wantsUpdate, 
 
 Component::~Component() = default;
 
-Transform* Component::transform() const {
-    return gameObject_->transform();
-}
-World& Component::world() const {
-    return gameObject_->world();
-}
 const Time& Component::time() const {
-    return gameObject_->world().time();
+    return ownerWorld_->time();
 }
 const std::string& Component::name() const {
     return gameObject_->name();

@@ -274,6 +274,9 @@ private:
         auto owned = type.create();
         auto* fresh = static_cast<Transform*>(owned.get());
         Transform* old = go->transform();
+        // The children move under a transform not yet placed: they must not keep placements from the old.
+        old->MarkDirty();
+        old->LeaveCleanList();
         fresh->gameObject_ = go;
         fresh->isTransform_ = true;
         fresh->parent_ = old->parent_;
@@ -288,6 +291,11 @@ private:
         fresh->localRotation_ = old->localRotation_;
         fresh->localScale_ = old->localScale_;
         go->transform_ = fresh;
+        fresh->transform_ = fresh;
+        fresh->ownerWorld_ = &b_.world_;
+        for (auto& component : go->components_) {
+            component->transform_ = fresh;
+        }
         go->components_[0] = std::move(owned);  // frees the old transform
         return fresh;
     }

@@ -36,7 +36,15 @@ void Transform::Reflect(TypeBuilder<Transform>& type) {
             "scale", [](const Transform& t) { return t.localScale(); },
             [](Transform& t, const glm::vec3& v) { t.SetLocalScale(v); });
 }
-Transform::~Transform() = default;
+Transform::~Transform() {
+    if (watch_ != nullptr) {
+        watch_->OnTransformGone(*this);
+    }
+    LeaveCleanList();
+    // Children that outlive their parent must neither point back here nor keep a placement worked
+    // out from it.
+    MarkCleanChildrenDirty();
+}
 
 glm::quat Transform::QuatFromEuler(const glm::vec3& degrees) {
     glm::vec3 r = glm::radians(degrees);
@@ -62,18 +70,64 @@ glm::vec3 Transform::EulerFromQuat(const glm::quat& q) {
 }
 
 void Transform::MarkDirty(bool byAncestor) {
-    // A dirty transform's whole subtree is dirty (reading a matrix cleans its ancestors first), and
-    // nothing has read it since its version last moved: a creature that sets its position and then
-    // its rotation walks its many parts once, not twice. Its own change always counts.
+    // A dirty transform's whole subtree is dirty (reading a matrix cleans its ancestors first), so
+    // only the children read since the last change need marking, and they are on the clean list: a
+    // creature that moves every frame marks the one part something read, not all its parts. A
+    // transform already dirty was not read since its version last moved; its own change still counts.
     if (byAncestor && worldDirty_) {
         return;
     }
+    if (!byAncestor) {
+        LeaveCleanList();
+    }
     worldDirty_ = true;
     ++version_;
-    OnPlacementChanged();
-    for (Transform* child : children_) {
-        child->MarkDirty(true);
+    if (watch_ != nullptr && (!byAncestor || watch_->hearsInheritedMoves)) {
+        watch_->OnTransformMoved(*this, !byAncestor);
     }
+    OnPlacementChanged();
+    MarkCleanChildrenDirty();
+}
+
+void Transform::MarkCleanChildrenDirty() {
+    Transform* child = firstCleanChild_;
+    firstCleanChild_ = nullptr;
+    while (child != nullptr) {
+        Transform* next = child->nextClean_;
+        child->prevClean_ = child->nextClean_ = nullptr;
+        child->inCleanList_ = false;
+        child->MarkDirty(true);
+        child = next;
+    }
+}
+
+void Transform::JoinCleanList() const {
+    if (parent_ == nullptr || inCleanList_) {
+        return;
+    }
+    nextClean_ = parent_->firstCleanChild_;
+    prevClean_ = nullptr;
+    if (nextClean_ != nullptr) {
+        nextClean_->prevClean_ = const_cast<Transform*>(this);
+    }
+    parent_->firstCleanChild_ = const_cast<Transform*>(this);
+    inCleanList_ = true;
+}
+
+void Transform::LeaveCleanList() const {
+    if (!inCleanList_) {
+        return;
+    }
+    if (prevClean_ != nullptr) {
+        prevClean_->nextClean_ = nextClean_;
+    } else if (parent_ != nullptr) {
+        parent_->firstCleanChild_ = nextClean_;
+    }
+    if (nextClean_ != nullptr) {
+        nextClean_->prevClean_ = prevClean_;
+    }
+    prevClean_ = nextClean_ = nullptr;
+    inCleanList_ = false;
 }
 
 uint64_t Transform::version() const {
@@ -97,19 +151,34 @@ void Transform::SetLocalScale(const glm::vec3& s) {
 
 void Transform::RefreshWorld() const {
     // The world rotation and scale are kept with the matrix: colliders, the aim and the creatures ask
-    // for them many times a frame, and each asking used to walk up to the root.
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                      glm::scale(glm::mat4(1.0f), localScale_);
+    // for them many times a frame, and each asking used to walk up to the root. The local matrix is
+    // written out (rotation columns scaled, then the position) rather than multiplied together.
+    const glm::mat3 r = glm::mat3_cast(localRotation_);
+    glm::mat4 local(1.0f);
+    local[0] = glm::vec4(r[0] * localScale_.x, 0.0f);
+    local[1] = glm::vec4(r[1] * localScale_.y, 0.0f);
+    local[2] = glm::vec4(r[2] * localScale_.z, 0.0f);
+    local[3] = glm::vec4(localPosition_, 1.0f);
     if (parent_ != nullptr) {
-        world_ = parent_->localToWorldMatrix() * local;
-        worldRotation_ = glm::normalize(parent_->rotation() * localRotation_);
-        worldScale_ = parent_->lossyScale() * localScale_;
+        const glm::mat4& p = parent_->localToWorldMatrix();
+        // Both are affine: the bottom rows stay (0, 0, 0, 1), so three columns of a 3x3 product
+        // and one transformed point make the whole product.
+        const glm::mat3 pl(p);
+        const glm::vec3 pt(p[3]);
+        world_[0] = glm::vec4(pl * glm::vec3(local[0]), 0.0f);
+        world_[1] = glm::vec4(pl * glm::vec3(local[1]), 0.0f);
+        world_[2] = glm::vec4(pl * glm::vec3(local[2]), 0.0f);
+        world_[3] = glm::vec4(pl * localPosition_ + pt, 1.0f);
+        worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
+        worldScale_ = parent_->worldScale_ * localScale_;
+        worldDirty_ = false;
+        JoinCleanList();
     } else {
         world_ = local;
         worldRotation_ = localRotation_;
         worldScale_ = localScale_;
+        worldDirty_ = false;
     }
-    worldDirty_ = false;
 }
 
 const glm::mat4& Transform::localToWorldMatrix() const {
@@ -266,6 +335,7 @@ Transform* Transform::root() {
 }
 
 void Transform::DetachFromParent() {
+    LeaveCleanList();
     if (parent_ != nullptr) {
         auto& list = parent_->children_;
         list.erase(std::remove(list.begin(), list.end(), this), list.end());

@@ -17,6 +17,20 @@ enum class Space { Self, World };
 
 template <typename T>
 class TypeBuilder;
+class Transform;
+
+// Hears of one transform's moves, for a module that keeps derived data (the physics module's boxes)
+// and would otherwise have to poll every transform each frame to find the few that moved.
+class TransformWatch {
+public:
+    virtual ~TransformWatch() = default;
+    // `own`: the transform's own placement or parent changed; otherwise an ancestor moved it, which is
+    // only told while `hearsInheritedMoves` is set, and not again until its placement is read.
+    virtual void OnTransformMoved(const Transform& transform, bool own) = 0;
+    // The transform is being destroyed; the watch is dropped.
+    virtual void OnTransformGone(const Transform& transform) = 0;
+    bool hearsInheritedMoves = false;
+};
 
 class Transform : public Component {
 public:
@@ -75,9 +89,12 @@ public:
     bool IsChildOf(const Transform* other) const;
     Transform* root();
 
-    // Counts every change of this transform's world placement; colliders and
-    // cameras compare it to skip work.
+    // Counts every change of this transform's world placement; cameras compare it to skip work.
     uint64_t version() const;
+
+    // One watch at a time (null to drop it); an observer, so it does not count as a change.
+    void SetWatch(TransformWatch* watch) const { watch_ = watch; }
+    TransformWatch* watch() const { return watch_; }
 
     // Documents set the local placement: "position", "rotation" (Euler degrees), "scale".
     static void Reflect(TypeBuilder<Transform>& type);
@@ -99,8 +116,12 @@ private:
     friend class BuildScope;
     // Its own placement changed (or, `byAncestor`, an ancestor's).
     void MarkDirty(bool byAncestor = false);
+    void MarkCleanChildrenDirty();
     void RefreshWorld() const;
     void DetachFromParent();
+    // The parent's list of children whose world placement is current (see MarkDirty).
+    void JoinCleanList() const;
+    void LeaveCleanList() const;
 
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
@@ -111,7 +132,14 @@ private:
     mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable glm::vec3 worldScale_{1.0f};
     mutable bool worldDirty_ = true;
+    mutable bool inCleanList_ = false;
     uint64_t version_ = 0;
+    mutable TransformWatch* watch_ = nullptr;
+    // Children whose world placement is current, linked through them: a moved parent marks only
+    // these, where walking every child reached thousands of parts that were already out of date.
+    mutable Transform* firstCleanChild_ = nullptr;
+    mutable Transform* prevClean_ = nullptr;
+    mutable Transform* nextClean_ = nullptr;
 };
 
 }  // namespace engine

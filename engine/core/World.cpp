@@ -101,6 +101,8 @@ GameObject* World::NewObject(std::string name, Transform* parent, bool building)
     auto transform = std::make_unique<Transform>();
     go->transform_ = transform.get();
     transform->gameObject_ = go;
+    transform->transform_ = transform.get();
+    transform->ownerWorld_ = this;
     transform->isTransform_ = true;
     go->components_.push_back(std::move(transform));
     if (parent != nullptr) {
@@ -433,6 +435,8 @@ void World::AttachComponent(GameObject* object, std::unique_ptr<Component> c, bo
                             bool wantsLate) {
     Component* raw = c.get();
     raw->gameObject_ = object;
+    raw->transform_ = object->transform_;
+    raw->ownerWorld_ = this;
     raw->wantsUpdate_ = wantsUpdate;
     raw->wantsLateUpdate_ = wantsLate;
     object->components_.push_back(std::move(c));
@@ -510,6 +514,7 @@ void World::DestroyObjectNow(GameObject* object) {
     if (parent != nullptr) {
         auto& siblings = parent->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), object->transform()), siblings.end());
+        object->transform()->LeaveCleanList();
         object->transform()->parent_ = nullptr;
     } else {
         RemoveRoot(object);
@@ -548,6 +553,7 @@ void World::FreeTree(GameObject* object) {
     while (!object->transform()->children_.empty()) {
         Transform* child = object->transform()->children_.back();
         object->transform()->children_.pop_back();
+        child->LeaveCleanList();
         child->parent_ = nullptr;
         FreeTree(child->gameObject());
     }

@@ -39,6 +39,12 @@ void Collider::OnDisable() {
     }
 }
 
+void Collider::MarkShapeDirty() {
+    if (physics_ != nullptr && proxy_ != nullptr) {
+        physics_->ShapeChanged(proxy_);
+    }
+}
+
 float Collider::CheckedLength(float value, const char* field) const {
     if (std::isfinite(value) && value >= 0.0f) {
         return value;

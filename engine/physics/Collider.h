@@ -34,8 +34,8 @@ public:
 
 protected:
     Collider() = default;
-    // A shape field changed: the next query rebuilds the shape.
-    void MarkShapeDirty() { shapeDirty_ = true; }
+    // A shape field changed: the next query places the shape again.
+    void MarkShapeDirty();
     // A negative or non-finite size from content: logged once per collider, then used as 0.
     float CheckedLength(float value, const char* field) const;
 
@@ -48,7 +48,6 @@ private:
     friend class Physics;
     Physics* physics_ = nullptr;
     ColliderProxy* proxy_ = nullptr;  // owned by physics_
-    bool shapeDirty_ = true;
     mutable bool reportedBadSize_ = false;
 };
 

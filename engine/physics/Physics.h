@@ -19,7 +19,7 @@ namespace engine {
 class Collider;
 class Rigidbody;
 struct ColliderProxy;
-struct BulletWorld;
+class BroadPhase;
 
 // Whether queries see trigger colliders.
 enum class QueryTriggers { Collide, Ignore };
@@ -79,14 +79,14 @@ public:
                                          int layerMask = LayerMask::kDefaultRaycastLayers,
                                          QueryTriggers triggers = QueryTriggers::Collide);
 
-    // Brings every collider whose transform or shape changed up to date.
+    // Brings the broad phase's box of every collider whose transform or shape changed up to date.
     // Queries do this themselves; the frame does it after moving the bodies.
     void SyncTransforms();
 
     // The physics-sync phase: steps the rigid bodies by the frame's scaled time, then syncs.
     void RunPhase(World& world) override;
 
-    size_t colliderCount() const { return proxies_.size(); }
+    size_t colliderCount() const;
     size_t bodyCount() const { return bodies_.size(); }
 
 private:
@@ -96,15 +96,14 @@ private:
     void Unregister(Collider* collider);
     void AddBody(Rigidbody* body);
     void RemoveBody(Rigidbody* body);
-    void SyncProxy(ColliderProxy& proxy);
+    void ShapeChanged(ColliderProxy* proxy);
     bool Accepts(const ColliderProxy& proxy, int layerMask, QueryTriggers triggers) const;
     // Every accepted collider the ray enters within maxDistance; `closestOnly` keeps the nearest.
     void CastRay(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, int layerMask,
                  QueryTriggers triggers, bool closestOnly, std::vector<RaycastHit>& out);
 
     World& world_;
-    std::unique_ptr<BulletWorld> bullet_;
-    std::vector<std::unique_ptr<ColliderProxy>> proxies_;
+    std::unique_ptr<BroadPhase> broad_;
     std::vector<Rigidbody*> bodies_;
     uint64_t nextOrder_ = 0;
 };

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <glm/gtc/epsilon.hpp>
+#include <string>
+#include <vector>
 
+#include <glm/gtc/epsilon.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/Random.h"
 #include "engine/core/World.h"
 
 using namespace engine;
@@ -144,6 +149,89 @@ TEST(TransformTest, LookAtPointsForwardAtTarget) {
     ExpectNear(t->forward(), {0, 0, 1});
     t->LookAt({4, 5, 1});
     ExpectNear(t->forward(), glm::normalize(glm::vec3(3, 4, 0)));
+}
+
+// The world matrix worked out from scratch, walking up the parents.
+glm::mat4 FromScratch(const Transform* t) {
+    glm::mat4 m(1.0f);
+    for (; t != nullptr; t = t->parent()) {
+        glm::mat4 local = glm::translate(glm::mat4(1.0f), t->localPosition()) *
+                          glm::mat4_cast(t->localRotation()) * glm::scale(glm::mat4(1.0f), t->localScale());
+        m = local * m;
+    }
+    return m;
+}
+
+TEST(TransformTest, KeptPlacementsAgreeWithAFreshProductThroughMovesReadsAndReparenting) {
+    // A moved transform marks only the children read since it last moved; any mix of moves, reads,
+    // re-parenting, destroying and making objects must still leave no placement out of date.
+    World world;
+    Random random(7);
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < 24; ++i) {
+        Transform* parent = i < 4 ? nullptr : objects[static_cast<size_t>(random.Range(0, i))]->transform();
+        objects.push_back(world.CreateGameObject("t" + std::to_string(i), parent));
+    }
+    auto pick = [&] {
+        return objects[static_cast<size_t>(random.Range(0, static_cast<int>(objects.size())))];
+    };
+    auto vec = [&](float lo, float hi) {
+        return glm::vec3(random.Range(lo, hi), random.Range(lo, hi), random.Range(lo, hi));
+    };
+    for (int step = 0; step < 3000; ++step) {
+        Transform* t = pick()->transform();
+        switch (random.Range(0, 9)) {
+            case 0:
+                t->SetLocalPosition(vec(-3, 3));
+                break;
+            case 1:
+                t->SetLocalEulerAngles(vec(0, 360));
+                break;
+            case 2:
+                t->SetLocalScale(vec(0.5f, 2));
+                break;
+            case 3:
+                t->SetPosition(vec(-5, 5));
+                break;
+            case 4: {
+                Transform* other = pick()->transform();
+                t->SetParent(other == t || random.Range(0, 4) == 0 ? nullptr : other,
+                             random.Range(0, 2) == 0);
+                break;
+            }
+            case 5:
+                if (objects.size() > 8) {
+                    world.DestroyImmediate(t->gameObject());
+                    std::vector<GameObject*> alive;
+                    for (GameObject* root : world.rootObjects()) {
+                        for (Transform* d : root->GetComponentsInChildren<Transform>(true)) {
+                            alive.push_back(d->gameObject());
+                        }
+                    }
+                    objects = alive;
+                }
+                break;
+            case 6:
+                objects.push_back(world.CreateGameObject("made", random.Range(0, 2) == 0 ? t : nullptr));
+                break;
+            default: {
+                // Reads, which put the transform (and its ancestors) on their parents' clean lists.
+                const glm::mat4 expected = FromScratch(t);
+                const glm::mat4& kept = t->localToWorldMatrix();
+                for (int c = 0; c < 4; ++c) {
+                    for (int r = 0; r < 4; ++r) {
+                        ASSERT_NEAR(kept[c][r], expected[c][r], 2e-3f * (1.0f + std::abs(expected[c][r])))
+                            << "step " << step << " " << t->gameObject()->path();
+                    }
+                }
+                break;
+            }
+        }
+    }
+    for (GameObject* o : objects) {
+        const glm::mat4 expected = FromScratch(o->transform());
+        ExpectNear(o->transform()->position(), glm::vec3(expected[3]), 2e-3f);
+    }
 }
 
 }  // namespace
