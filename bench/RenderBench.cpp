@@ -4,71 +4,14 @@
 // no display is named). The target is a battle frame under 5x a clear-only one.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdlib>
-#include <ctime>
-#include <memory>
-#include <vector>
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/io/Environment.h"
-#include "engine/io/Resources.h"
-#include "engine/platform/WindowDriver.h"
-#include "engine/render/Camera.h"
+#include "bench/RenderTiming.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/Renderer.h"
 
 namespace {
 
-using engine::World;
-
-// A world with a 1280x720 hidden window and the GL backend; `ok` is false when no context can be made.
-struct RenderRig {
-    World world;
-    std::unique_ptr<engine::Resources> resources;
-    std::unique_ptr<engine::WindowDriver> window;
-    engine::Renderer* renderer = nullptr;
-    bool ok = false;
-
-    RenderRig() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        engine::log::SetPrinting(false);
-        resources =
-            std::make_unique<engine::Resources>(world, std::vector<std::filesystem::path>{REEF_ASSETS_DIR});
-        world.SetResources(resources.get());
-        engine::RegisterRenderTypes(world.registry());
-        renderer = &world.Service<engine::Renderer>();
-        window = std::make_unique<engine::WindowDriver>(world);
-        engine::WindowOptions options;
-        options.visibility = engine::WindowVisibility::Hidden;
-        if (!window->Open(options))
-            return;
-        auto gl = engine::MakeGlBackend();
-        if (!gl)
-            return;
-        renderer->SetBackend(std::move(gl));
-        ok = true;
-    }
-    ~RenderRig() {
-        // The backend frees its GL objects in whatever context is current: make it this one's.
-        window->MakeCurrent();
-        renderer->SetBackend(nullptr);
-        window.reset();
-    }
-    void Frame() {
-        window->RunFrame(0.02);
-        renderer->backend().WaitIdle();
-    }
-};
-
-// The plainest frame: clear and present, the view at full size so no upscale is paid for.
-void SetUpClearOnly(RenderRig& rig) {
-    rig.renderer->SetSceneScale(1.0f);
-    engine::GameObject* cam = rig.world.CreateGameObject("cam");
-    cam->AddComponent<engine::Camera>()->clearFlags = engine::CameraClearFlags::SolidColor;
-}
+using reef_bench::RenderRig;
 
 void SetUpBattle(RenderRig& rig) {
     rig.world.scenes().LoadSceneNow("RenderFixture");
@@ -121,52 +64,13 @@ void SetUpBattle(RenderRig& rig) {
     }
 }
 
-// CPU seconds of the whole process, the rasteriser's worker threads included: the work a frame
-// costs, which other load on the machine does not inflate the way it inflates wall time.
-double ProcessCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-// CPU seconds of this thread alone: where the GL driver turns vertices into triangles and hands
-// them to its rasteriser threads.
-double ThreadCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-// One frame's cost: wall seconds, CPU seconds of the whole process and of this thread.
-struct FrameCost {
-    double wall = 0;
-    double cpu = 0;
-    double mainCpu = 0;
-};
-
-FrameCost TimeFrame(RenderRig& rig) {
-    auto start = std::chrono::steady_clock::now();
-    double cpu = ProcessCpuSeconds();
-    double own = ThreadCpuSeconds();
-    rig.Frame();
-    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
-            ProcessCpuSeconds() - cpu, ThreadCpuSeconds() - own};
-}
-
-double Median(std::vector<double> v) {
-    if (v.empty())
-        return 0;
-    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
-    return v[v.size() / 2];
-}
-
 void BM_ClearOnlyFrame(benchmark::State& state) {
     RenderRig rig;
     if (!rig.ok) {
         state.SkipWithError("no GL 3.3 context (install Mesa EGL, or set SDL_VIDEODRIVER)");
         return;
     }
-    SetUpClearOnly(rig);
+    rig.SetUpClearOnly();
     rig.Frame();
     for (auto _ : state)
         rig.Frame();
@@ -174,10 +78,6 @@ void BM_ClearOnlyFrame(benchmark::State& state) {
 BENCHMARK(BM_ClearOnlyFrame)->Unit(benchmark::kMillisecond);
 
 // state.range(0): the 3D view's share of the screen in percent; 0 keeps the renderer's default.
-// Each iteration draws one clear-only frame and one battle frame, in two windows side by side, and
-// the ratio compares their medians: load elsewhere on the machine then weighs on both alike, where
-// a clear-only figure taken once before the run made the ratio swing by half from run to run.
-// The time reported is the battle frame's.
 void BM_RenderBattleFrame(benchmark::State& state) {
     RenderRig clearRig;
     RenderRig rig;
@@ -185,7 +85,7 @@ void BM_RenderBattleFrame(benchmark::State& state) {
         state.SkipWithError("no GL 3.3 context (install Mesa EGL, or set SDL_VIDEODRIVER)");
         return;
     }
-    SetUpClearOnly(clearRig);
+    clearRig.SetUpClearOnly();
     SetUpBattle(rig);
     if (state.range(0) > 0)
         rig.renderer->SetSceneScale(static_cast<float>(state.range(0)) / 100.0f);
@@ -197,43 +97,8 @@ void BM_RenderBattleFrame(benchmark::State& state) {
     // that makes it cheaper leaves its looks alone.
     if (const char* shot = std::getenv("REEF_BENCH_SCREENSHOT"); shot != nullptr && state.range(0) == 0)
         rig.renderer->SaveScreenshot(shot);
-    std::vector<double> clearWall;
-    std::vector<double> battleWall;
-    double clearCpu = 0;
-    double battleCpu = 0;
-    double mainCpu = 0;
-    for (auto _ : state) {
-        const FrameCost clear = TimeFrame(clearRig);
-        const FrameCost battle = TimeFrame(rig);
-        state.SetIterationTime(battle.wall);
-        clearWall.push_back(clear.wall);
-        battleWall.push_back(battle.wall);
-        clearCpu += clear.cpu;
-        battleCpu += battle.cpu;
-        mainCpu += battle.mainCpu;
-    }
-    const double n = static_cast<double>(std::max<size_t>(battleWall.size(), 1));
-    const double clearMedian = Median(clearWall);
-    const double battleMedian = Median(battleWall);
-    state.counters["clear_ms"] = clearMedian * 1e3;
-    state.counters["battle_ms"] = battleMedian * 1e3;
-    state.counters["ratio_to_clear"] = clearMedian > 0 ? battleMedian / clearMedian : 0;
-    // The same comparison in CPU time of all threads (the rasteriser's workers included).
-    state.counters["cpu_ms"] = battleCpu / n * 1e3;
-    state.counters["clear_cpu_ms"] = clearCpu / n * 1e3;
-    state.counters["cpu_ratio_to_clear"] = clearCpu > 0 ? battleCpu / clearCpu : 0;
-    // Where the GL driver shades vertices and sets up and bins triangles: on a software rasteriser
-    // with many cores, the part no worker thread can take.
-    state.counters["main_cpu_ms"] = mainCpu / n * 1e3;
-    engine::FrameData frame;
-    rig.window->MakeCurrent();
-    rig.renderer->BuildFrame(frame);
-    state.counters["draw_items"] = static_cast<double>(frame.items.size());
-    // What the backend was handed: the meshes in view, coarse where they are small, patches of the
-    // seabed in view only.
-    const engine::RenderStats drawn = rig.renderer->backend().lastFrameStats();
-    state.counters["draw_calls"] = static_cast<double>(drawn.drawCalls);
-    state.counters["triangles"] = static_cast<double>(drawn.triangles);
+    reef_bench::CompareWithClearFrames(
+        state, clearRig, [&] { rig.Frame(); }, *rig.renderer, [&] { rig.window->MakeCurrent(); });
 }
 BENCHMARK(BM_RenderBattleFrame)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond);
 // The same frame with the 3D view at full, three-quarter and half size, for comparison.
