@@ -192,6 +192,8 @@ bool MenuPlayer::DragListTo(int stage) {
 }
 
 MenuRefusal MenuPlayer::SelectStage(int stage) {
+    // A question left from the last return home would take the drag.
+    DismissRatingQuestion();
     StagePanel* panel = Panel();
     if (panel == nullptr || !panel->listView2.alive()) {
         engine::log::Error("autoplay: stage {}: there is no stage list to choose it from", stage);
@@ -398,7 +400,18 @@ ResultsAnswer MenuPlayer::ReturnToMenu(int stage, bool won, int standInStars, bo
                            stage, kWaitLimit, ResultsAnswerName(answer));
         return ResultsAnswer::Stuck;
     }
+    DismissRatingQuestion();
     return answer;
+}
+
+void MenuPlayer::DismissRatingQuestion() {
+    engine::GameObject* question = TopPanelNamed(kRatePanel);
+    engine::GameObject* later = question != nullptr ? FindUnder(question, kRateLaterButton) : nullptr;
+    if (later == nullptr) {
+        return;
+    }
+    Click(later->path());
+    RunUntil([this] { return TopPanelNamed(kRatePanel) == nullptr; });
 }
 
 }  // namespace reef::autoplay

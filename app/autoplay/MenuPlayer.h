@@ -53,6 +53,9 @@ public:
     static constexpr const char* kFailPanel = "FailPanel(Clone)";
     static constexpr const char* kStaminaPanel = "GetStrengthPanel(Clone)";
     static constexpr const char* kBattlePanel = "BattlePanel(Clone)";
+    // The rating question that may greet a won stage's return home, and its "later".
+    static constexpr const char* kRatePanel = "RatePanel(Clone)";
+    static constexpr const char* kRateLaterButton = "btn_No";
     // Unscaled seconds any one wait on the menu may take before it counts as stuck.
     static constexpr double kWaitLimit = 20.0;
     // Unscaled seconds a results panel gets to appear after the battle ends.
@@ -98,6 +101,8 @@ private:
     static engine::GameObject* FindUnder(engine::GameObject* root, const std::string& name);
     // The top pop-up when its object is named `name`, or null.
     engine::GameObject* TopPanelNamed(const char* name) const;
+    // Answers "later" to a rating question on top of the menu.
+    void DismissRatingQuestion();
 
     engine::World& world_;
     engine::HeadlessDriver& driver_;

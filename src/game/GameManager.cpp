@@ -421,6 +421,10 @@ void GameManager::ShowRewardAD(vid vids_, adtype type) {
     nowtype_ = type;
     if (tamiroADManager* ads = tamiroADManager::Instance()) {
         ads->ShowRewardedAd();
+        // Asked while the ad still loads: nothing shows yet, so the menu says it is busy.
+        if (ads->isLoadingAd) {
+            Port<IMainMenu>(world()).ShowBusy();
+        }
     } else {
         engine::log::Error("no tamiroADManager in the scene: the {} ad cannot be shown", AdTypeName(type));
     }

@@ -24,6 +24,8 @@ public:
     // The coin burst: adds `amount` to the save record's money (the default
     // adds it without the animation).
     virtual void AddMoney(int amount, int coinCount);
+    // Something the player asked for is still loading (an ad): the busy spinner.
+    virtual void ShowBusy() {}
 };
 
 }  // namespace reef

@@ -1,14 +1,20 @@
 #include "src/ui/SidePanelTypes.h"
 
 #include "src/ui/GetStrengthPanel.h"
+#include "src/ui/JuHuaPanel.h"
+#include "src/ui/LayoutElementTween.h"
 #include "src/ui/LuckyWheelPanel.h"
 #include "src/ui/OnlineRevenuePanel.h"
 #include "src/ui/PlayerInfoPanel.h"
 #include "src/ui/RankItem.h"
 #include "src/ui/RankPanel.h"
+#include "src/ui/RatePanel.h"
+#include "src/ui/RookiePanel.h"
+#include "src/ui/ShopPanel.h"
 #include "src/ui/SideButtons.h"
 #include "src/ui/TurntablePanel.h"
 #include "src/ui/Turntable_table.h"
+#include "src/ui/closetime.h"
 
 namespace reef {
 
@@ -22,6 +28,12 @@ void RegisterSidePanelTypes(engine::ComponentRegistry& registry) {
     registry.Add<SideButtons>("SideButtons");
     registry.Add<OnlineRevenuePanel>("OnlineRevenuePanel");
     registry.Add<GetStrengthPanel>("GetStrengthPanel");
+    registry.Add<RookiePanel>("RookiePanel");
+    registry.Add<RatePanel>("RatePanel");
+    registry.Add<ShopPanel>("ShopPanel");
+    registry.Add<JuHuaPanel>("JuHuaPanel");
+    registry.Add<LayoutElementTween>("LayoutElementTween");
+    registry.Add<closetime>("closetime");
 }
 
 }  // namespace reef

@@ -20,6 +20,7 @@
 #include "src/services/LogServerManager.h"
 #include "src/services/tamiroLogManager.h"
 #include "src/shooting/StartBullet.h"
+#include "src/ui/JuHuaPanel.h"
 #include "src/ui/LevelItem.h"
 #include "src/ui/UIController.h"
 #include "src/ui/UIManager.h"
@@ -383,6 +384,7 @@ engine::Routine StagePanel::FadeSwitch(int level, std::function<void()> onHasFad
     if (onHasFadeIn) {
         onHasFadeIn();
     }
+    JuHuaPanel::Show(world());
     const MySceneData* row = StageRow(level);
     std::shared_ptr<engine::AsyncOperation> load;
     if (row != nullptr) {
@@ -406,6 +408,7 @@ engine::Routine StagePanel::FadeSwitch(int level, std::function<void()> onHasFad
             engine::log::Error("StagePanel.MyLoadScene: scene {} did not load", SceneName(*row));
         }
     }
+    JuHuaPanel::Close(world());
     if (onStartFadeOut) {
         onStartFadeOut();
     }

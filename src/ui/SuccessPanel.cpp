@@ -220,6 +220,13 @@ void SuccessPanel::SetData() {
                 save.showEvaluatenum = 0;
             }
             save.MarkChanged();
+            // The first new stage that counts, and every fourth one after it, ends at home with
+            // the rating question.
+            if (save.showEvaluatenum == 1) {
+                if (UIController* menu = world().FindObjectOfType<UIController>()) {
+                    menu->ShowRate();
+                }
+            }
         }
     }
 

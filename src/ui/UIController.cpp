@@ -23,6 +23,7 @@
 #include "src/ui/BattlePanel.h"
 #include "src/ui/ConfirmPanel.h"
 #include "src/ui/GameSwitches.h"
+#include "src/ui/JuHuaPanel.h"
 #include "src/ui/MenuHooks.h"
 #include "src/ui/PausePanel.h"
 #include "src/ui/ShowArrow.h"
@@ -365,6 +366,10 @@ void UIController::HideFailedOverlay() {
     if (M_GameFailedImage.alive()) {
         M_GameFailedImage->raycastTarget = false;
     }
+}
+
+void UIController::ShowBusy() {
+    JuHuaPanel::Show(world());
 }
 
 void UIController::GameFailedExit() {

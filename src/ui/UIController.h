@@ -97,6 +97,7 @@ public:
     void HideDownPanel(float seconds);
     void ShowDownPanel(float seconds) override;
     void GameFailedExit() override;
+    void ShowBusy() override;
     // --- the rest of what the game manager asks of the menu ---
     void PopPanel(const std::string& objectName) override;
     void ActivateHomePanel(int index) override;

@@ -115,17 +115,13 @@ void WeaponPanel::Awake() {
     Instance = this;
 
     // The tab group: tag1 is tab 0, tag2 tab 1.
-    tglist = {tag1, tag2};
-    for (size_t i = 0; i < tglist.size(); ++i) {
-        if (UITag* tag = tglist[i].get()) {
-            tag->id = static_cast<int>(i);
-            tag->useval = [self = engine::Ref<WeaponPanel>(this)](int index) {
-                if (self.alive()) {
-                    self->OpenTab(index);
-                }
-            };
+    tglist.addtag(tag1.get());
+    tglist.addtag(tag2.get());
+    tglist.click = [self = engine::Ref<WeaponPanel>(this)](int index) {
+        if (self.alive()) {
+            self->changetag(index);
         }
-    }
+    };
 
     auto bind = [this](const engine::Ref<engine::Button>& button, void (WeaponPanel::*handler)()) {
         if (!button.alive()) {
@@ -148,8 +144,8 @@ void WeaponPanel::Awake() {
 
     // Tab 0 opens with the screen; its list is built once the starter weapons are in.
     nowtag = 0;
-    for (size_t i = 0; i < tglist.size(); ++i) {
-        if (UITag* tag = tglist[i].get()) {
+    for (size_t i = 0; i < tglist.lists.size(); ++i) {
+        if (UITag* tag = tglist.lists[i].get()) {
             tag->setopen(i == 0);
         }
     }
@@ -223,12 +219,7 @@ WeaponListBody* WeaponPanel::Selected() const {
 }
 
 void WeaponPanel::OpenTab(int index) {
-    for (size_t i = 0; i < tglist.size(); ++i) {
-        if (UITag* tag = tglist[i].get()) {
-            tag->setopen(static_cast<int>(i) == index);
-        }
-    }
-    changetag(index);
+    tglist.open(index);
 }
 
 void WeaponPanel::changetag(int id) {

@@ -17,6 +17,7 @@
 #include "src/save/PList.h"
 #include "src/ui/UIBase.h"
 #include "src/ui/UITag.h"
+#include "src/ui/taglist.h"
 
 namespace reef {
 
@@ -56,7 +57,7 @@ public:
     engine::Ref<engine::GameObject> hasweapon;
     engine::Ref<UITag> tag1;
     engine::Ref<UITag> tag2;
-    std::vector<engine::Ref<UITag>> tglist;
+    taglist tglist;
     int nowtag = 0;
     engine::Ref<engine::GameObject> AdGet;
     engine::Ref<engine::GameObject> AdNumObj;  // holds the radial progress image

@@ -341,6 +341,100 @@ def get_strength_panel():
     return doc
 
 
+# --- onboarding and prompts ------------------------------------------------------------------
+
+def rookie_panel():
+    stage = node("stage", rect((0, 60), (440, 240)), [image(CARD_DARK, "ui/round32")], [
+        node("glow", rect((0, 0), (420, 220)), [image("#2E86DE40", "ui/circle")]),
+        node("rawImage_Weapon", rect((0, 0), (420, 220)), [{"type": "RawImage", "raycastTarget": False}]),
+    ])
+    content = card((760, 560), "新手礼包", "3019", [
+        stage,
+        label("text_Name", "", (0, -92), (500, 50), 34, color=GOLD),
+        label("text_Bullet", "", (-110, -140), (220, 40), 26, "MiddleLeft", supportRichText=True),
+        label("text_Power", "", (110, -140), (220, 40), 26, "MiddleLeft", supportRichText=True),
+        node("buttons", rect((0, -218), (640, 84)),
+             [{"type": "HorizontalLayoutGroup", "spacing": 40, "childAlignment": "MiddleCenter"}], [
+                 pill_button("btn_No", "不用了", (0, 0), (220, 80), GREY, key="3020"),
+                 pill_button("btn_AdFree", "免费领取", (0, 0), (240, 80), GREEN, key="3021"),
+             ]),
+    ])
+    return panel("RookiePanel",
+                 {"type": "RookiePanel", "btn_No": "bg/content/buttons/btn_No",
+                  "btn_AdFree": "bg/content/buttons/btn_AdFree",
+                  "rawImage_Weapon": "bg/content/stage/rawImage_Weapon", "text_Bullet": "bg/content/text_Bullet",
+                  "text_Power": "bg/content/text_Power", "text_Name": "bg/content/text_Name"},
+                 content)
+
+
+def rate_panel():
+    stars = node("stars", rect((0, 70), (360, 64)),
+                 [{"type": "HorizontalLayoutGroup", "spacing": 8, "childAlignment": "MiddleCenter"}],
+                 [label(f"star{i}", ICON_STAR, (0, 0), (64, 64), 56, color=GOLD) for i in range(5)])
+    ask = node("RateObj", stretch(), [], [
+        stars,
+        label("question", "喜欢这款游戏吗？", (0, -10), (540, 50), 32, key="1031"),
+        pill_button("btn_No", "以后再说", (-130, -130), (220, 80), GREY, key="1033"),
+        pill_button("btn_Yes", "好的", (130, -130), (220, 80), GREEN, key="1032"),
+    ])
+    thanks = node("RewardObj", stretch(), [], [
+        big_icon("heart", ICON_THUMB_UP, "#E0524A", (-150, 50), 110),
+        label("thanks", "感谢你的评价！", (60, 80), (320, 50), 30, "MiddleLeft", key="3022"),
+        label("amount", "+2000", (60, 30), (320, 50), 40, "MiddleLeft", GOLD),
+        pill_button("btn_Get", "领取", (0, -130), (240, 80), GREEN, key="1021"),
+    ], active=False)
+    content = card((620, 440), "评价游戏", "1030", [ask, thanks])
+    return panel("RatePanel",
+                 {"type": "RatePanel", "btn_Yes": "bg/content/RateObj/btn_Yes",
+                  "btn_No": "bg/content/RateObj/btn_No", "btn_Get": "bg/content/RewardObj/btn_Get",
+                  "RateObj": "bg/content/RateObj", "RewardObj": "bg/content/RewardObj"},
+                 content)
+
+
+def daily_gift_panel():
+    received = node("obj_Received", rect((0, -130), (300, 80)), [image("#0B2239", "ui/round40")], [
+        label("label", "已领取", (0, 12), (280, 40), 28, color=PALE, key="1029"),
+        label("hint", "明天再来", (0, -18), (280, 30), 20, color=PALE, key="3023"),
+    ], active=False)
+    gift = node("obj_MoneyTween", rect((200, 70), (160, 60), pivot=(0.5, 0.5)),
+                text("+0", 40, color=GOLD) + [{"type": "closetime", "lasttime": 1.5}], active=False)
+    content = card((620, 460), "每日免费礼包", "1028", [
+        big_icon("gift", ICON_GIFTCARD, "#E0524A", (-170, 50)),
+        label("amount", "+300", (70, 70), (260, 60), 48, "MiddleLeft", GOLD),
+        label("hint", "每天都可以领取一次", (70, 20), (300, 40), 22, "MiddleLeft", PALE, key="3026"),
+        gift,
+        node("buttons", rect((0, -130), (560, 84)),
+             [{"type": "HorizontalLayoutGroup", "spacing": 40, "childAlignment": "MiddleCenter"}], [
+                 pill_button("btn_Free", "领取", (0, 0), (220, 80), GREEN, key="1021"),
+                 pill_button("btn_AdFree", "幸运礼包", (0, 0), (220, 80), ORANGE, key="3024"),
+             ]),
+        received,
+        label("text_Yes", "领取成功", (0, -190), (300, 30), 20, color=GREEN, key="3027"),
+        label("text_No", "今天已经领过了", (0, -190), (300, 30), 20, color=PALE, key="3028"),
+        close_button(),
+    ])
+    return panel("DailyGiftPanel",
+                 {"type": "ShopPanel", "AutoPop": True, "btn_Free": "bg/content/buttons/btn_Free",
+                  "btn_AdFree": "bg/content/buttons/btn_AdFree", "btn_Close": "bg/content/btn_Close",
+                  "obj_Received": "bg/content/obj_Received", "obj_MoneyTween": "bg/content/obj_MoneyTween",
+                  "text_Yes": "bg/content/text_Yes", "text_No": "bg/content/text_No"},
+                 content)
+
+
+def juhua_panel():
+    """The busy spinner, over everything; it lets touches through."""
+    return {"name": "JuHuaPanel", "layer": 5, "active": False,
+            "components": [stretch(), {"type": "JuHuaPanel", "JuHua": "box/JuHua"}],
+            "children": [
+                node("box", rect((0, 0), (180, 180)), [image("#020E1AB0", "ui/round32")], [
+                    node("JuHua", rect((0, 16), (96, 96)), [], [
+                        label("ring", ICON_AUTORENEW, (0, 0), (96, 96), 88, color=GOLD),
+                    ]),
+                    label("label", "加载中…", (0, -58), (170, 36), 22, color=PALE, key="3025"),
+                ]),
+            ]}
+
+
 # --- the home screen's side buttons ------------------------------------------------------------
 
 # Material Design icons (the interface font's fallback face), by their code points.
@@ -352,6 +446,9 @@ ICON_GIFTCARD = "\ue8f6"
 ICON_CLOSE = "\ue5cd"
 ICON_PAID = "\uf041"
 ICON_BOLT = "\uea0b"
+ICON_STAR = "\ue838"
+ICON_THUMB_UP = "\ue8dc"
+ICON_AUTORENEW = "\ue863"
 
 
 def side_button(name, glyph, colour, caption, key):
@@ -369,6 +466,8 @@ SIDE_BUTTONS = [
     ("btn_LuckyWheel", ICON_CASINO, "#8E44AD", "幸运转盘", "1041"),
     ("btn_Turntable", ICON_CELEBRATION, "#F0932B", "转盘", "3007"),
     ("btn_OnlineRevenue", ICON_SCHEDULE, "#2E86DE", "在线奖励", "3011"),
+    ("btn_DailyGift", ICON_GIFTCARD, "#E0524A", "每日礼包", "3008"),
+    ("btn_Airdrop", ICON_REDEEM, "#3DBE8B", "新手礼包", "3019"),
 ]
 
 
@@ -415,9 +514,11 @@ def patch_menu():
         doc = json.load(f)
     canvas = next(o for o in doc["objects"] if o["name"] == "UICanvas")
     bg = canvas["children"][0]
-    kept = [c for c in bg["children"] if c.get("name") not in ("SideBar", "TurntablePanel")]
+    kept = [c for c in bg["children"] if c.get("name") not in ("SideBar", "TurntablePanel", "JuHuaPanel")]
     at = next(i for i, c in enumerate(kept) if c.get("name") == "PopPanel")
     kept[at:at] = [side_bar(), {"prefab": "Prefabs/UI/TurntablePanel", "name": "TurntablePanel", "active": False}]
+    # The spinner draws over the black fade, so it comes last.
+    kept.append({"prefab": "Prefabs/UI/JuHuaPanel", "name": "JuHuaPanel", "active": False})
     bg["children"] = kept
     add_stamina_clock(canvas)
     with open(path, "w", encoding="utf-8") as f:
@@ -427,7 +528,7 @@ def patch_menu():
 
 def main():
     for make in (rank_panel, player_info_panel, lucky_wheel_panel, turntable_panel, online_revenue_panel,
-                 get_strength_panel):
+                 get_strength_panel, rookie_panel, rate_panel, daily_gift_panel, juhua_panel):
         write(make())
     patch_menu()
 
