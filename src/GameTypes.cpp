@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/particles/ParticleSystem.h"
+#include "src/aquarium/AquariumTypes.h"
 #include "src/core/GameObjectPool.h"
 #include "src/core/RecyclePool.h"
 #include "src/core/UIEventListener.h"
@@ -57,6 +58,7 @@ void RegisterGameTypes(engine::ComponentRegistry& registry) {
     engine::RegisterAudioTypes(registry);
     RegisterCreatureTypes(registry);
     RegisterFishingTypes(registry);
+    RegisterAquariumTypes(registry);
     RegisterWeaponTypes(registry);
     RegisterGameFlowTypes(registry);
     RegisterUiGameTypes(registry);

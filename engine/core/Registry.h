@@ -210,6 +210,7 @@ struct FieldInfo {
     std::string name;
     // False when the value has the wrong shape; the field then keeps its default.
     std::function<bool(Component&, const Json&, ReadContext&)> read;
+    // Empty for a value that documents may set but copies do not write (see TypeBuilder::InputOnly).
     std::function<Json(const Component&, WriteContext&)> write;
 };
 
@@ -244,22 +245,38 @@ public:
     template <typename M>
     TypeBuilder& Property(std::string name, std::function<M(const T&)> get,
                           std::function<void(T&, const M&)> set) {
-        fields_.push_back(FieldInfo{std::move(name),
-                                    [set](Component& c, const Json& v, ReadContext& ctx) {
-                                        M value = {};
-                                        if (!FieldIO<M>::Read(value, v, ctx)) {
-                                            return false;
-                                        }
-                                        set(static_cast<T&>(c), value);
-                                        return true;
-                                    },
+        fields_.push_back(FieldInfo{std::move(name), Setter<M>(std::move(set)),
                                     [get](const Component& c, WriteContext& ctx) {
                                         return FieldIO<M>::Write(get(static_cast<const T&>(c)), ctx);
                                     }});
         return *this;
     }
 
+    // A value documents may set that is not written back when the object is
+    // copied, because other fields already carry it (another view of them):
+    // writing it as well would apply it again, in the document's key order,
+    // against whatever those other fields held at that moment.
+    template <typename M>
+    TypeBuilder& InputOnly(std::string name, std::function<void(T&, const M&)> set) {
+        fields_.push_back(FieldInfo{std::move(name), Setter<M>(std::move(set)), {}});
+        return *this;
+    }
+
 private:
+    // Reads a value of type M and hands it to the type's own setter.
+    template <typename M>
+    static std::function<bool(Component&, const Json&, ReadContext&)> Setter(
+        std::function<void(T&, const M&)> set) {
+        return [set = std::move(set)](Component& c, const Json& v, ReadContext& ctx) {
+            M value = {};
+            if (!FieldIO<M>::Read(value, v, ctx)) {
+                return false;
+            }
+            set(static_cast<T&>(c), value);
+            return true;
+        };
+    }
+
     std::vector<FieldInfo>& fields_;
 };
 

@@ -450,6 +450,9 @@ public:
                 entry["enabled"] = false;
             }
             for (const FieldInfo& field : type->fields) {
+                if (!field.write) {
+                    continue;  // carried by other fields
+                }
                 entry[field.name] = field.write(*c, *this);
             }
             components.push_back(std::move(entry));

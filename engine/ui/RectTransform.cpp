@@ -10,9 +10,17 @@ namespace engine {
 RectTransform::RectTransform() = default;
 
 void RectTransform::Reflect(TypeBuilder<RectTransform>& type) {
+    // A rect's place in its parent is its anchors and anchored position: only
+    // the depth comes from "position". A copy writes the fields in name order,
+    // and the position it writes was measured against the original's parent,
+    // so taking its x and y would move the copy by the difference between the
+    // two parents' sizes.
     type.Property<glm::vec3>(
             "position", [](const RectTransform& t) { return t.localPosition(); },
-            [](RectTransform& t, const glm::vec3& v) { t.SetLocalPosition(v); })
+            [](RectTransform& t, const glm::vec3& v) {
+                const glm::vec3 local = t.localPosition();
+                t.SetLocalPosition({local.x, local.y, v.z});
+            })
         .Property<glm::quat>(
             "rotation", [](const RectTransform& t) { return t.localRotation(); },
             [](RectTransform& t, const glm::quat& q) { t.SetLocalRotation(q); })
@@ -36,12 +44,8 @@ void RectTransform::Reflect(TypeBuilder<RectTransform>& type) {
             [](RectTransform& t, const glm::vec2& v) { t.SetAnchoredPosition(v); })
         // Offsets are another view of sizeDelta and anchoredPosition: read from
         // documents, never written back (the two fields above carry the value).
-        .Property<glm::vec2>(
-            "offsetMin", [](const RectTransform& t) { return t.offsetMin(); },
-            [](RectTransform& t, const glm::vec2& v) { t.SetOffsetMin(v); })
-        .Property<glm::vec2>(
-            "offsetMax", [](const RectTransform& t) { return t.offsetMax(); },
-            [](RectTransform& t, const glm::vec2& v) { t.SetOffsetMax(v); });
+        .InputOnly<glm::vec2>("offsetMin", [](RectTransform& t, const glm::vec2& v) { t.SetOffsetMin(v); })
+        .InputOnly<glm::vec2>("offsetMax", [](RectTransform& t, const glm::vec2& v) { t.SetOffsetMax(v); });
 }
 
 RectTransform* RectTransform::parentRect() const {

@@ -17,6 +17,7 @@
 #include "src/core/DevKeys.h"
 #include "src/creatures/IShowBloodUI.h"
 #include "src/data/MyData.h"
+#include "src/fishing/BowlRules.h"
 #include "src/game/IStandPoint.h"
 #include "src/game/Spawning.h"
 #include "src/game/WaveManager.h"
@@ -447,17 +448,17 @@ void GameManager::AddBullet(int count) {
     Port<IBattleScreen>(world()).AddBullet(count);
 }
 
-double GameManager::GetFishBowlAddMoney(int id) const {
+double GameManager::GetFishBowlAddMoney(int id) {
     const MyEnemyData* row = MyData::GetEnemyDataByID(id);
     if (row == nullptr) {
         engine::log::Error("GetFishBowlAddMoney: the creature table has no id {}", id);
         return 0;
     }
-    return row->money * 0.2 + 20;
+    return BowlRules::BaseIncome(row->money);
 }
 
-double GameManager::GetFishBowlAddMoney_add(int id) const {
-    return GetFishBowlAddMoney(id) * (1 + 0.05 * SaveData::Instance().BowlLevel2);
+double GameManager::GetFishBowlAddMoney_add(int id) {
+    return BowlRules::SpeciesIncome(GetFishBowlAddMoney(id), SaveData::Instance().BowlLevel2);
 }
 
 // --- camera tuning ---

@@ -126,8 +126,8 @@ public:
     void SendMyMessage(const std::string& message, engine::GameObject* sender, const std::string& extra);
     void CheckAttackingAnimalCount();
     void AddBullet(int count);
-    double GetFishBowlAddMoney(int id) const;
-    double GetFishBowlAddMoney_add(int id) const;
+    static double GetFishBowlAddMoney(int id);
+    static double GetFishBowlAddMoney_add(int id);
     void SetRecoverSpeed(const std::string& text);
     void SetMaxXValue(const std::string& text);
     void SetMinXValue(const std::string& text);

@@ -18,7 +18,11 @@
 #include "app/HeadlessGame.h"
 #include "app/autoplay/AutoplayRunner.h"
 #include "engine/core/Log.h"
+#include "engine/ui/UiSystem.h"
+#include "src/aquarium/FishBowl.h"
+#include "src/aquarium/show_fish.h"
 #include "src/data/MyData.h"
+#include "src/fishing/FishBattleHooks.h"
 #include "src/game/GameManager.h"
 #include "src/ports/Ports.h"
 #include "src/save/SaveData.h"
@@ -134,10 +138,10 @@ TEST_F(MenuRunTest, StagesTheSaveCannotStartAreLostWithAReason) {
     }
 }
 
-// The shipped menu and stage scenes install a real implementer for every port
-// but the fishing side's, which is not built yet; a battle started from the
-// menu adds the battle screen.
-TEST_F(MenuRunTest, TheShippedScenesFillThePortsButTheFishingOnes) {
+// The shipped menu and stage scenes install a real implementer for every
+// port, in the menu and in a battle it starts: no stand-in is left, and the
+// fish's own hooks reach the bowl too.
+TEST_F(MenuRunTest, TheShippedScenesFillEveryPort) {
     WriteSave(*game, 1, 0, 20);
     engine::World& world = game->world();
     MenuPlayer menu(world, game->driver());
@@ -146,12 +150,42 @@ TEST_F(MenuRunTest, TheShippedScenesFillThePortsButTheFishingOnes) {
     EXPECT_TRUE(ports.IsLive<IMainMenu>());
     EXPECT_TRUE(ports.IsLive<IStagePanel>());
     EXPECT_TRUE(ports.IsLive<IGameManagerLink>());
+    EXPECT_TRUE(ports.IsLive<ICaptureBowl>());
+    EXPECT_TRUE(ports.IsLive<IResultsFishBowl>());
+    EXPECT_TRUE(ports.IsLive<IBulletRefill>());
     EXPECT_FALSE(ports.IsLive<IBattleScreen>());
     ASSERT_EQ(menu.SelectStage(1), MenuRefusal::None);
     ASSERT_EQ(menu.PressPlay(1), MenuRefusal::None);
     EXPECT_TRUE(ports.IsLive<IBattleScreen>());
-    EXPECT_TRUE(ports.IsLive<IBulletRefill>());
-    EXPECT_EQ(ports.PortsOnStandIns(), (std::vector<std::string>{"ICaptureBowl", "IResultsFishBowl"}));
+    EXPECT_TRUE(ports.PortsOnStandIns().empty()) << ports.PortsOnStandIns().front();
+    EXPECT_EQ(dynamic_cast<FishBowl*>(FindFishBowl(world)), FishBowl::Instance());
+    EXPECT_NE(FishBowl::Instance(), nullptr);
+}
+
+// A fish caught in a battle is in the save at once, and in the bowl after a restart.
+TEST_F(MenuRunTest, AFishCaughtInABattleSwimsInTheBowlAfterARestart) {
+    WriteSave(*game, 1, 0, 20);
+    {
+        MenuPlayer menu(game->world(), game->driver());
+        ASSERT_TRUE(menu.OpenMenu("Menu"));
+        ASSERT_EQ(menu.SelectStage(1), MenuRefusal::None);
+        ASSERT_EQ(menu.PressPlay(1), MenuRefusal::None);
+        // What a capture bullet asks of the bowl.
+        Port<ICaptureBowl>(game->world()).getfish_(3, true);
+        // Progress is written within the half second.
+        game->driver().RunFrames(30);
+    }
+    game.reset();
+    game = std::make_unique<HeadlessGame>(REEF_ASSETS_DIR, REEF_GENERATED_ASSETS_DIR, data, 20261223,
+                                          std::vector<fs::path>{fs::path(REEF_TEST_FIXTURES) / "app"});
+    MenuPlayer menu(game->world(), game->driver());
+    ASSERT_TRUE(menu.OpenMenu("Menu"));
+    ASSERT_TRUE(engine::ClickWidget(game->world(), "btn_Trophy"));
+    game->driver().RunFrames(2);
+    FishBowl* bowl = FishBowl::Instance();
+    ASSERT_NE(bowl, nullptr);
+    ASSERT_EQ(bowl->fishlist.size(), 1u);
+    EXPECT_EQ(bowl->fishlist[0]->fishid, 3);
 }
 
 // The platform's notices reach the scene's managers through the engine: a

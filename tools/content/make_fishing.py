@@ -239,6 +239,413 @@ def show_arrow():
     return popup("ShowArrow", panel, (560, 540), children)
 
 
+
+# --- the fish bowl ---------------------------------------------------------------------
+# Its scene stands far from every stage, drawn by its own camera on layer 15;
+# render stations and the sell screen's model stages stand deep below, on the
+# showcase layer 14 that only their own cameras see.
+
+BOWL_LAYER = 15
+SHOWCASE_LAYER = 14
+FISH_SENSOR_LAYER = 9
+BOWL_AT = (6000, 0, 0)
+STATIONS_AT = (0, -3000, 0)
+# The swimming box: fish swim within its centre ± 2.5 × its scale.
+BOX_AT = (0, 1.35, 0)
+BOX_SCALE = (1.4, 0.55, 0.6)
+
+
+def mesh(name, mesh_name, pos=(0, 0, 0), rot=(0, 0, 0), scale=(1, 1, 1), shader="Lit", colour="#FFFFFF",
+         layer=BOWL_LAYER, palette=None, **renderer):
+    mf = {"type": "MeshFilter", "mesh": mesh_name}
+    if palette:
+        mf["palette"] = palette
+    mr = {"type": "MeshRenderer", "shader": shader, "color": colour}
+    mr.update(renderer)
+    return obj(name, [transform(pos, rot, scale), mf, mr], layer=layer)
+
+
+def controller(states, transitions, parameters):
+    return {"parameters": parameters,
+            "layers": [{"name": "Base Layer", "defaultState": states[0]["name"], "states": states,
+                        "transitions": transitions}]}
+
+
+def write_controllers():
+    folder = ASSETS / "Animators"
+    # The collect shell: open while half the cap or more waits.
+    write_json(folder / "BowlShell.json", controller(
+        [{"name": "closed", "length": 1.0, "loop": True}, {"name": "open", "length": 1.0, "loop": True}],
+        [{"from": "closed", "to": "open", "conditions": [{"parameter": "isopen", "mode": "if"}]},
+         {"from": "open", "to": "closed", "conditions": [{"parameter": "isopen", "mode": "ifNot"}]}],
+        [{"name": "isopen", "type": "bool", "default": False}]))
+    # A caught fish's pop-up: shown once per "again", its end event lets it go.
+    write_json(folder / "CatchPopup.json", controller(
+        [{"name": "idle", "length": 1.0, "loop": True},
+         {"name": "show", "length": 1.8, "loop": False, "events": [{"time": 1.0, "function": "end"}]}],
+        [{"from": "*", "to": "show", "conditions": [{"parameter": "again", "mode": "if"}]}],
+        [{"name": "again", "type": "trigger"}]))
+    # A fish dropped into the bowl: its drop-in ends with the event "end".
+    write_json(folder / "BowlFishDrop.json", controller(
+        [{"name": "drop", "length": 2.0, "loop": False, "events": [{"time": 1.0, "function": "end"}]}],
+        [], []))
+
+
+def decorations():
+    """The floor's groups: group 0 is always there, group i grows in at capacity level i."""
+    looks = [
+        [("rockA", "Rock#11", (-2.9, 0.0, 1.6), (0, 30, 0), 1.5), ("coralA", "Coral#3", (-1.9, 0.0, 1.9), (0, 10, 0), 1.8),
+         ("kelpA", "Kelp#2", (-3.4, 0.0, 2.0), (0, 60, 0), 0.8), ("rockB", "Rock#4", (3.1, 0.0, 1.7), (0, 80, 0), 1.1),
+         ("kelpB", "Kelp#5", (3.5, 0.0, 2.1), (0, 20, 0), 0.75), ("coralB", "Coral#6", (2.2, 0.0, 2.2), (0, 200, 0), 1.4)],
+        [("coral1", "Coral#8", (1.1, 0.0, 2.1), (0, 140, 0), 1.5)],
+        [("kelp2", "Kelp#7", (-0.7, 0.0, 2.3), (0, 90, 0), 0.8), ("rock2", "Rock#9", (-0.3, 0.0, 1.9), (0, 0, 0), 0.8)],
+        [("coral3", "Coral#12", (-3.4, 0.0, 0.4), (0, 200, 0), 1.3)],
+        [("kelp4", "Kelp#9", (0.6, 0.0, 2.3), (0, 10, 0), 0.7), ("coral4", "Coral#5", (0.2, 0.0, 1.6), (0, 70, 0), 1.1)],
+        [("rock5", "Rock#14", (3.3, 0.0, 0.5), (0, 110, 0), 0.8), ("coral5", "Coral#14", (2.9, 0.0, 0.9), (0, 40, 0), 1.1)],
+        [("kelp6", "Kelp#11", (-2.5, 0.0, 0.2), (0, 150, 0), 0.6)],
+        [("coral7", "Coral#17", (-1.3, 0.0, 0.6), (0, 300, 0), 0.9), ("rock7", "Rock#17", (-1.7, 0.0, 0.3), (0, 0, 0), 0.6)],
+        [("kelp8", "Kelp#13", (1.8, 0.0, 0.4), (0, 250, 0), 0.6), ("coral8", "Coral#19", (1.4, 0.0, 0.1), (0, 20, 0), 0.9)],
+        [("coral9", "Coral#21", (-0.2, 0.0, 0.2), (0, 90, 0), 1.0)],
+    ]
+    groups = []
+    for i, items in enumerate(looks):
+        children = [mesh(n, m, pos, rot, (sc, sc, sc)) for n, m, pos, rot, sc in items]
+        groups.append(obj(f"group{i}", [transform()], children, layer=BOWL_LAYER, active=i == 0))
+    return obj("scene_flower", [transform()], groups, layer=BOWL_LAYER)
+
+
+def sparkle(name, colours, count, radius, active=False, **extra):
+    fields = dict(playOnAwake=True, bursts=[{"time": 0, "count": count}], startLifetime=[0.6, 1.4],
+                  startSpeed=[0.3, 1.2], startSize=[0.05, 0.14], startColor=colours, gravityModifier=-0.03,
+                  shapeRadius=radius, maxParticles=count + 8)
+    fields.update(extra)
+    return obj(name, [transform(), ps(**fields)], layer=BOWL_LAYER, active=active)
+
+
+def shell():
+    """The collect shell: a clam whose lid tilts back on its hinge to show a pearl and coins."""
+    lower = mesh("lower", "Sphere", (0, 0.1, 0), scale=(0.95, 0.24, 0.75), colour="#F2B9A6")
+    lip = mesh("lip", "Cylinder", (0, 0.13, 0), scale=(0.9, 0.01, 0.7), colour="#FFE3D6")
+    pearl = obj("pearl", [transform((0, 0.26, -0.05))], [
+        mesh("glow", "Sphere", scale=(0.34, 0.34, 0.34), shader="Additive", colour="#FFF1C238"),
+        mesh("core", "Sphere", scale=(0.22, 0.22, 0.22), colour="#FFFDF4", emission="#6A6050"),
+        mesh("coin1", "Cylinder", (0.22, -0.06, 0.05), (10, 0, 20), (0.14, 0.012, 0.14), colour="#FFC93C",
+             emission="#5A4010"),
+        mesh("coin2", "Cylinder", (-0.2, -0.07, 0.1), (-15, 0, -10), (0.13, 0.012, 0.13), colour="#FFC93C",
+             emission="#5A4010")], layer=BOWL_LAYER, active=False)
+    upper = mesh("upper", "Sphere", (0, 0.04, -0.36), scale=(0.95, 0.22, 0.75), colour="#E8A48F")
+    hinge = obj("hinge", [transform((0, 0.14, 0.36))], [upper], layer=BOWL_LAYER)
+    return obj("shell", [transform((1.55, 0.0, -1.5), (0, -25, 0)),
+                         {"type": "Animator", "controller": "Animators/BowlShell"},
+                         {"type": "BowlShell", "anima": "BowlScene/shell", "lid": "BowlScene/shell/hinge",
+                          "pearl": "BowlScene/shell/pearl"}],
+               [lower, lip, pearl, hinge], layer=BOWL_LAYER)
+
+
+def bowl_scene():
+    box = obj("box", [transform(BOX_AT, scale=BOX_SCALE)], layer=BOWL_LAYER)
+    camera = obj("BowlCamera", [transform((0, 1.3, -6.4), (3, 0, 0)),
+                                {"type": "Camera", "fieldOfView": 50, "nearClipPlane": 0.1, "farClipPlane": 40,
+                                 "clearFlags": 0, "backgroundColor": "#0B3A55", "cullingMask": 1 << BOWL_LAYER,
+                                 "depth": 5}], layer=BOWL_LAYER)
+    sun = obj("Sun", [transform(rot=(58, 25, 0)), {"type": "Light", "lightType": 0, "color": "#FFF2D8",
+                                                  "intensity": 0.95}], layer=BOWL_LAYER)
+    floor = mesh("sand", "Seabed#3", (0, -0.08, -0.6), scale=(0.085, 0.025, 0.055), colour="#F3E3BE", grain=0.25)
+    backdrop = mesh("backdrop", "Quad", (0, 2.2, 2.6), scale=(16, 7.5, 1), shader="Unlit",
+                    texture="Sprites/Fishing/bowl_backdrop")
+    bubbler = obj("bubbler", [transform((-2.9, 0.0, 0.9)),
+                              ps(playOnAwake=True, loop=True, duration=3, rateOverTime=7, startLifetime=[2.0, 3.2],
+                                 startSpeed=[0.5, 0.9], startSize=[0.05, 0.13], startColor=["#E8F8FFB0", "#BFE9FF90"],
+                                 gravityModifier=-0.02, shape="Cone", shapeAngle=8, shapeRadius=0.05,
+                                 maxParticles=30)], layer=BOWL_LAYER)
+    food = obj("food", [transform(scale=(0.1, 0.1, 0.1)), {"type": "MeshFilter", "mesh": "Sphere"},
+                        {"type": "MeshRenderer", "shader": "Lit", "color": "#7ED957", "emission": "#1A3010"},
+                        {"type": "foodbasic"}], layer=BOWL_LAYER, active=False)
+    bubbles = obj("paopao", [transform(), ps(playOnAwake=False, loop=True, duration=2, rateOverTime=18,
+                                             startLifetime=[0.8, 1.6], startSpeed=[0.3, 0.8],
+                                             startSize=[0.04, 0.1], startColor="#EAF8FFC0", gravityModifier=-0.05,
+                                             shapeRadius=0.3, maxParticles=40)], layer=BOWL_LAYER, active=False)
+    sensor = obj("touchs", [transform(), {"type": "SphereCollider", "radius": 2.0}], layer=FISH_SENSOR_LAYER)
+    fish = obj("fish", [transform(), {"type": "Animator", "controller": "Animators/BowlFishDrop"},
+                        {"type": "show_fish", "paopao": "BowlScene/fish/paopao", "touchmodel": "BowlScene/fish/touchs"}],
+               [sensor, bubbles], layer=BOWL_LAYER, active=False)
+    effects = obj("effects", [transform()], [
+        sparkle("partic1", ["#9BFF8AE0", "#E8FFB0D0"], 40, 2.5, startSpeed=[0.2, 0.8]),
+        obj("partic2", [transform((0, 1.4, 0)), ps(playOnAwake=False, bursts=[{"time": 0, "count": 50}],
+                                                   startLifetime=[0.8, 1.6], startSpeed=[0.4, 1.4],
+                                                   startSize=[0.05, 0.14], startColor=["#7FE8FFE0", "#FFFFFFD0"],
+                                                   gravityModifier=-0.02, shapeRadius=2.2, maxParticles=60)],
+            layer=BOWL_LAYER),
+        obj("partic3", [transform((1.55, 0.3, -1.5)), ps(playOnAwake=False, bursts=[{"time": 0, "count": 36}],
+                                                          startLifetime=[0.6, 1.2], startSpeed=[0.8, 2.0],
+                                                          startSize=[0.06, 0.14],
+                                                          startColor=["#FFD34DF0", "#FFF3B0E0"],
+                                                          gravityModifier=0.05, shapeRadius=0.3, maxParticles=44)],
+            layer=BOWL_LAYER),
+        sparkle("grow", ["#C8FF9AE0", "#FFFFFFC0"], 16, 0.25),
+    ], layer=BOWL_LAYER)
+    return obj("BowlScene", [transform(BOWL_AT), {"type": "BowlWater"},
+                             {"type": "RenderSettings", "fog": True, "fogMode": 2, "fogDensity": 0.03,
+                              "fogColor": "#0D4763", "fogColorTop": "#3A9DBE", "ambientLight": "#52808F",
+                              "caustics": 0.55, "surfaceHeight": 4}],
+               [camera, sun, box, floor, backdrop, decorations(), shell(), bubbler, effects, food, fish],
+               layer=BOWL_LAYER)
+
+
+def station():
+    """One render station: a camera looking at where the fish is built, into its own texture."""
+    cam = obj("cam", [transform((0, 0.72, -4.6)),
+                      {"type": "Camera", "fieldOfView": 32, "nearClipPlane": 0.1, "farClipPlane": 10,
+                       "clearFlags": 0, "backgroundColor": "#0E3A58", "cullingMask": 1 << SHOWCASE_LAYER,
+                       "depth": -9, "targetSize": [512, 512]}], layer=SHOWCASE_LAYER)
+    spot = obj("fishposition", [transform((0, 0.619, -1.717), (0, -90, 0))], layer=SHOWCASE_LAYER)
+    return obj("Station", [transform(), {"type": "showfish", "cam": "cam", "fishposition": "fishposition",
+                                         "anmmodel": "Animators/SeaCreature"}], [cam, spot], layer=SHOWCASE_LAYER)
+
+
+def row_stage():
+    """A sell-screen row's model stage: its camera first, as the row expects."""
+    cam = obj("cam", [transform((0, 0.65, -5.2)),
+                      {"type": "Camera", "fieldOfView": 26, "nearClipPlane": 0.1, "farClipPlane": 10,
+                       "clearFlags": 0, "backgroundColor": "#0E3A58", "cullingMask": 1 << SHOWCASE_LAYER,
+                       "depth": -9, "targetSize": [300, 150]}], layer=SHOWCASE_LAYER)
+    return obj("RowStage", [transform()], [cam], layer=SHOWCASE_LAYER)
+
+
+def coin(name, rect, size=30):
+    return ui(name, [rect, image("#FFC93C", "ui/circle")], [label("s", "$", stretch(), size, "#7A4B00")])
+
+
+def upgrade_card(index, title, key, y):
+    n = index + 1
+    prefix = f"bg/left/card{n}"
+    button = ui(f"update{n}", [rt((1, 0), pos=(-14, 14), size=(112, 52), pivot=(1, 0)),
+                              image("#FFFFFF", f"Sprites/Fishing/upgrade{index}", touch=True), {"type": "Button"}],
+                [label("label", "升级", stretch(), 26, "#FFFFFF", key="1034"),
+                 ui(f"canttouch{n}", [stretch(), image("#00000000")], active=False)])
+    # The price shows below the top level, "full" at it; the button stays, so a tap says the level is full.
+    show = ui(f"showlever{n}", [stretch()], [
+        coin("coin", rt((0, 0), pos=(30, 40), size=(30, 30)), 20),
+        label(f"UsetMoney{n}", "0", rt((0, 0), pos=(54, 40), size=(120, 34), pivot=(0, 0.5)), 26, "#FFE27A", "left")])
+    maxed = ui(f"maxlever{n}", [stretch()], [
+        label("full", "已满级", rt((0, 0), pos=(18, 40), size=(140, 40), pivot=(0, 0.5)), 28, "#FFC93C", "left")],
+        active=False)
+    card = ui(f"card{n}", [rt((0, 1), pos=(20, y), size=(300, 146), pivot=(0, 1)),
+                          image("#0B2A40D8", "ui/round20", sliced=True)], [
+        label("title", title, rt((0, 1), pos=(18, -26), size=(180, 36), pivot=(0, 0.5)), 28, "#FFFFFF", "left",
+              key=key),
+        ui("levelbg", [rt((1, 1), pos=(-14, -26), size=(78, 34), pivot=(1, 0.5)), image("#2A9BD8", "ui/round17",
+                                                                                         sliced=True)],
+           [label(f"lever{n}", "Lv0", stretch(), 24, "#FFFFFF")]),
+        label(f"Data{n}", "", rt((0, 1), pos=(18, -66), size=(270, 32), pivot=(0, 0.5)), 23, "#CFE8FF", "left"),
+        show, maxed, button])
+    return card, prefix
+
+
+def bowl_page():
+    """The bowl's home page: upgrades on the left, its numbers on the right, the water between."""
+    cards, refs = [], {}
+    for index, (title, key) in enumerate((("鱼缸容量", None), ("产出效率", None), ("收益上限", None))):
+        card, prefix = upgrade_card(index, title, key, -96 - index * 158)
+        cards.append(card)
+        n = index + 1
+        refs[f"update{n}"] = f"{prefix}/update{n}"
+        refs[f"canttouch{n}"] = f"{prefix}/update{n}/canttouch{n}"
+        refs[f"lever{n}"] = f"{prefix}/levelbg/lever{n}"
+        refs[f"UsetMoney{n}"] = f"{prefix}/showlever{n}/UsetMoney{n}"
+        refs[f"Data{n}"] = f"{prefix}/Data{n}"
+        refs[f"showlever{n}"] = f"{prefix}/showlever{n}"
+        refs[f"maxlever{n}"] = f"{prefix}/maxlever{n}"
+    left = ui("left", [stretch()], cards)
+    info = ui("info", [rt((1, 1), pos=(-20, -96), size=(290, 186), pivot=(1, 1)),
+                       image("#0B2A40D8", "ui/round20", sliced=True)], [
+        label("getmoney", "", rt((0, 1), pos=(18, -30), size=(260, 34), pivot=(0, 0.5)), 25, "#FFFFFF", "left"),
+        label("fishnumber", "", rt((0, 1), pos=(18, -70), size=(260, 34), pivot=(0, 0.5)), 25, "#FFFFFF", "left"),
+        ui("catalogue", [rt((0, 0), (1, 0), pos=(0, 14), size=(-28, 58), pivot=(0.5, 0)),
+                         image("#123E5C", "ui/round16", touch=True, sliced=True), {"type": "Button"}], [
+            label("caption", "图鉴", rt((0, 0.5), pos=(16, 0), size=(80, 34), pivot=(0, 0.5)), 24, "#CFE8FF",
+                  "left", key="1007"),
+            label("illtext", "0/0", rt((0, 0.5), pos=(84, 0), size=(110, 34), pivot=(0, 0.5)), 26, "#ABF359",
+                  "left"),
+            label("open", "查看 ›", rt((1, 0.5), pos=(-14, 0), size=(100, 34), pivot=(1, 0.5)), 24, "#FFE27A",
+                  "right")])])
+    manager = button("FishBowlManagerbut", rt((1, 1), pos=(-20, -296), size=(290, 84), pivot=(1, 1)), "#2A9BD8",
+                     children=[label("FishBowlManagerText", "鱼缸(0/5)", rt((0.5, 1), pos=(0, -28), size=(260, 36)),
+                                     30, "#FFFFFF"),
+                               label("sub", "管理 / 出售", rt((0.5, 0), pos=(0, 18), size=(260, 28)), 22, "#E6F5FF")])
+    collect = ui("collect", [rt((1, 0), pos=(-20, 110), size=(290, 128), pivot=(1, 0)),
+                             image("#0B2A40D8", "ui/round20", sliced=True)], [
+        label("caption", "累计收益", rt((0, 1), pos=(18, -24), size=(160, 30), pivot=(0, 0.5)), 22, "#CFE8FF", "left"),
+        coin("coin", rt((0, 1), pos=(34, -64), size=(36, 36)), 24),
+        label("money", "0", rt((0, 1), pos=(60, -64), size=(160, 40), pivot=(0, 0.5)), 32, "#FFE27A", "left"),
+        button("getmoneybut2", rt((1, 0), pos=(-14, 14), size=(120, 56), pivot=(1, 0)), "#37B868", "领取", 28,
+               key="1021")])
+    hint = button("getmoneybut", rt((1, 0), pos=(-86, 250), size=(170, 54), pivot=(0.5, 0)), "#FF8A3C", "点击领取", 24,
+                  children=[ui("tail", [rt((0.5, 0), pos=(0, -6), size=(18, 18), rot=45),
+                                        image("#FF8A3C", "ui/round3", sliced=True)])])
+    water = ui("BgInput", [stretch(), image("#00000000", touch=True), {"type": "Button"}])
+    feed = ui("feedhint", [rt((0.5, 0), pos=(0, 140), size=(260, 44)), image("#0B2A4099", "ui/round22", sliced=True)],
+              [label("t", "点击水面喂食", stretch(), 24, "#E6F5FF")])
+    page = ui("bg", [stretch(), {"type": "TrophyPanel_texture", "trop": ""}],
+              [water, feed, left, info, manager, collect, hint], active=False)
+    refs.update({"BgInput": "bg/BgInput", "FishBowlManagerbut": "bg/FishBowlManagerbut",
+                 "FishBowlManagerText": "bg/FishBowlManagerbut/FishBowlManagerText",
+                 "getmoneybut": "bg/getmoneybut", "getmoneybut2": "bg/collect/getmoneybut2",
+                 "money": "bg/collect/money", "illtext": "bg/info/catalogue/illtext",
+                 "getmoney": "bg/info/getmoney", "fishnumber": "bg/info/fishnumber", "catalogue": "bg/info/catalogue"})
+    return page, refs
+
+
+def catch_popup():
+    """The pop-up of a fish just caught: its picture in a glowing frame, then it fades."""
+    # Beside the bullet counter, clear of the crosshair and the special-bullet buttons in a battle.
+    content = ui("content", [rt((1, 1), pos=(-150, -112), size=(230, 262), pivot=(1, 1))], [
+        ui("glow", [rt(pos=(0, 24), size=(250, 250)), image("#7FE8FF30", "ui/circle")]),
+        ui("frame", [rt(pos=(0, 24), size=(196, 196)), image("#0E3A58", "ui/round22", sliced=True)],
+           [ui("img", [stretch(7), {"type": "RawImage", "color": "#FFFFFF", "raycastTarget": False}])]),
+        ui("banner", [rt((0.5, 0), pos=(0, 4), size=(200, 46), pivot=(0.5, 0)),
+                      image("#FFC93C", "ui/round23", sliced=True)], [label("t", "捕获成功！", stretch(), 27, "#3B2500")])])
+    return ui("getfishanm", [stretch(), {"type": "CanvasGroup", "alpha": 1, "blocksRaycasts": False},
+                             {"type": "Animator", "controller": "Animators/CatchPopup"},
+                             {"type": "showfishtex", "anm": "popups/getfishanm",
+                              "img": "popups/getfishanm/content/frame/img", "content": "popups/getfishanm/content"}],
+              [content], active=False)
+
+
+def shop_panel():
+    page, refs = bowl_page()
+    popups = ui("popups", [stretch()], [catch_popup()])
+    stations = obj("FishStations", [transform(STATIONS_AT),
+                                    {"type": "showfishlist", "showmodel": {"asset": "Prefabs/FishBowl/Station"}}],
+                   layer=SHOWCASE_LAYER)
+    panel = {"type": "FishBowl", "scene": "BowlScene", "scene_flower": "BowlScene/scene_flower",
+             "addflower_particle": "BowlScene/effects/grow", "food": "BowlScene/food", "fishFile": "BowlScene/fish",
+             "sceneCamer": "BowlScene/BowlCamera", "anima": "BowlScene/shell", "trans": "BowlScene/box",
+             "showfishmodel": "FishStations", "anmmodel": "Animators/SeaCreature",
+             "updateimg": ["Sprites/Fishing/upgrade0", "Sprites/Fishing/upgrade1", "Sprites/Fishing/upgrade2",
+                           "Sprites/Fishing/upgrade_locked"],
+             "partic1": "BowlScene/effects/partic1", "partic2": "BowlScene/effects/partic2",
+             "partic3": "BowlScene/effects/partic3", "getfishanm": "popups/getfishanm"}
+    panel.update(refs)
+    return ui("ShopPanel", [stretch(), panel], [page, popups, bowl_scene(), stations])
+
+
+def write_upgrade_pictures():
+    colours = [("#5FD36A", "#2E9E48"), ("#4FB6F0", "#2377C4"), ("#FFB347", "#E07B1A"), ("#8A97A3", "#5D6873")]
+    names = ["upgrade0", "upgrade1", "upgrade2", "upgrade_locked"]
+    w, h, radius = 224, 104, 30
+    for name, (top, bottom) in zip(names, colours):
+        def pixel(x, y, top=top, bottom=bottom):
+            # A rounded rectangle with a soft vertical gradient and a lighter top edge.
+            dx = max(radius - x, x - (w - radius), 0)
+            dy = max(radius - y, y - (h - radius), 0)
+            d = math.hypot(dx, dy) - radius
+            if d > 0.5:
+                return (0, 0, 0, 0)
+            rgb = mix(hexf(top), hexf(bottom), y / h)
+            if y < h * 0.45:
+                rgb = mix(rgb, (1, 1, 1), 0.12 * (1 - y / (h * 0.45)))
+            return rgb + (1 - smooth(-0.5, 0.5, d),)
+        write_rgba_png(ASSETS / "Sprites" / "Fishing" / f"{name}.png", w, h, pixel)
+
+
+def write_backdrop():
+    """The bowl's back wall: deep water getting lighter towards the surface, with soft rays."""
+    w, h = 256, 128
+
+    def pixel(x, y):
+        t = y / h
+        rgb = mix(hexf("#3FA9C9"), hexf("#0B3550"), t ** 0.8)
+        ray = 0.0
+        for cx, width in ((60, 18), (140, 26), (205, 14)):
+            slant = cx + (y - h) * 0.35
+            ray += max(0.0, 1 - abs(x - slant) / width) * (1 - t) * 0.22
+        return mix(rgb, (0.85, 0.97, 1.0), min(ray, 0.5)) + (1.0,)
+    write_rgba_png(ASSETS / "Sprites" / "Fishing" / "bowl_backdrop.png", w, h, pixel)
+
+
+def cumulative_money_panel():
+    panel = {"type": "CumulativeMoneyPanel", "close": "bg/content/close", "getdouble": "bg/content/getdouble",
+             "getmoney": "bg/content/getmoney", "money": "bg/content/money"}
+    children = [
+        header("累计收益", "#FFC93C"),
+        ui("shellglow", [rt(pos=(0, 48), size=(190, 190)), image("#FFE9A630", "ui/circle")]),
+        coin("coin", rt(pos=(0, 48), size=(110, 110)), 64),
+        label("money", "+0", rt(pos=(0, -30), size=(420, 60)), 52, "#FFE27A"),
+        label("note", "鱼缸里的鱼一直在为你赚钱", rt(pos=(0, -80), size=(460, 34)), 24, "#CFE8FF"),
+        button("getmoney", rt((0.5, 0), pos=(-130, 28), size=(230, 80), pivot=(0.5, 0)), "#2A9BD8", "领取",
+               key="1021"),
+        button("getdouble", rt((0.5, 0), pos=(130, 28), size=(230, 80), pivot=(0.5, 0)), "#37B868", "三倍领取",
+               key="1022", children=[ui("ad", [rt((1, 1), pos=(-8, -8), size=(46, 28), pivot=(1, 1)),
+                                               image("#FF8A3C", "ui/round14", sliced=True)],
+                                            [label("t", "AD", stretch(), 18, "#FFFFFF")])]),
+        close_button(),
+    ]
+    return popup("CumulativeMoneyPanel", panel, (560, 500), children)
+
+
+ROW = "bg/content/list/viewport/content/fishobj"
+
+
+def bowl_controller():
+    """The sell screen: a card per species kept, scrolled sideways."""
+    row = ui("fishobj", [rt((0, 0.5), size=(220, 330)), image("#123E5C", "ui/round22", sliced=True),
+                         {"type": "LayoutElement", "preferredWidth": 220, "preferredHeight": 330},
+                         {"type": "FishBowlManagerBody", "numbertext": ROW + "/count", "money": ROW + "/income",
+                          "shopmoney": ROW + "/value/amount", "nametext": ROW + "/name", "shop": ROW + "/shop",
+                          "modelimg": ROW + "/picture/img", "showmodel": {"asset": "Prefabs/FishBowl/RowStage"}}], [
+        ui("picture", [rt((0.5, 1), pos=(0, -12), size=(200, 100), pivot=(0.5, 1)),
+                       image("#0E3A58", "ui/round14", sliced=True)],
+           [ui("img", [stretch(4), {"type": "RawImage", "color": "#FFFFFF", "raycastTarget": False}])]),
+        label("name", "", rt((0.5, 1), pos=(0, -134), size=(200, 34)), 28, "#FFFFFF"),
+        label("count", "", rt((0.5, 1), pos=(0, -170), size=(200, 30)), 22, "#CFE8FF"),
+        label("income", "", rt((0.5, 1), pos=(0, -204), size=(200, 30)), 21, "#ABF359"),
+        ui("value", [rt((0.5, 1), pos=(0, -240), size=(200, 32))], [
+            coin("coin", rt((0.5, 0.5), pos=(-40, 0), size=(26, 26)), 18),
+            label("amount", "0", rt((0.5, 0.5), pos=(-22, 0), size=(120, 32), pivot=(0, 0.5)), 26, "#FFE27A",
+                  "left")]),
+        button("shop", rt((0.5, 0), pos=(0, 12), size=(170, 58), pivot=(0.5, 0)), "#FF8A3C", "出售", 28, key="1036"),
+    ], active=False)
+    content = ui("content", [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 1], "pivot": [0, 0.5],
+                              "anchoredPosition": [0, 0], "sizeDelta": [0, 0]},
+                             {"type": "HorizontalLayoutGroup", "childAlignment": "middleLeft", "spacing": 16,
+                              "padding": [16, 16, 0, 0], "childForceExpandWidth": False,
+                              "childForceExpandHeight": False},
+                             {"type": "ContentSizeFitter", "horizontalFit": "preferredSize"}], [row])
+    viewport = ui("viewport", [stretch(), image("#FFFFFF01", touch=True), {"type": "RectMask2D"}], [content])
+    scroll = ui("list", [rt((0, 0), (1, 1), size=(-40, -150), pos=(0, -20)),
+                         {"type": "ScrollRect", "content": "bg/content/list/viewport/content",
+                          "viewport": "bg/content/list/viewport", "horizontal": True, "vertical": False}], [viewport])
+    children = [
+        header("鱼缸(0/5)", "#5FD0FF"),
+        scroll,
+        label("emptyhint", "鱼缸里还没有鱼：在关卡中捕获鱼类，它们就会来到这里。", rt(pos=(0, -20), size=(760, 40)), 26,
+              "#CFE8FF"),
+        close_button(),
+    ]
+    panel = {"type": "FishBowlManager", "close": "bg/content/close", "bg": "bg", "title": "bg/content/header/title",
+             "fishobj": "bg/content/list/viewport/content/fishobj", "emptyhint": "bg/content/emptyhint"}
+    return popup("BowlController", panel, (900, 520), children, bg_button=True)
+
+
+def show_new_fish_panel():
+    panel = {"type": "ShowNewFishPanel", "close": "bg/content/close", "yes": "bg/content/yes",
+             "showimg": "bg/content/stage/frame/showimg", "money": "bg/content/money",
+             "fishname": "bg/content/fishname"}
+    children = [
+        header("新的鱼入住鱼缸", "#ABF359"),
+        ui("stage", [rt(pos=(0, 56), size=(300, 300))], [
+            ui("glow", [rt(size=(320, 320)), image("#ABF35928", "ui/circle")]),
+            ui("frame", [rt(size=(250, 250)), image("#0E3A58", "ui/round24", sliced=True)],
+               [ui("showimg", [stretch(8), {"type": "RawImage", "color": "#FFFFFF", "raycastTarget": False}])])]),
+        label("fishname", "", rt(pos=(0, -100), size=(420, 44)), 36, "#FFFFFF"),
+        label("money", "价值:0", rt(pos=(0, -146), size=(420, 36)), 28, "#FFE27A"),
+        button("yes", rt((0.5, 0), pos=(0, 26), size=(300, 80), pivot=(0.5, 0)), "#37B868", "放入鱼缸"),
+        close_button(),
+    ]
+    return popup("ShowNewFishPanel", panel, (560, 600), children)
+
+
 # --- the menu scene -------------------------------------------------------------------
 
 
@@ -255,10 +662,19 @@ def add_component(node, component):
     node["components"].append(component)
 
 
+def place(node, name, prefab):
+    """Replaces `node`'s child `name` by a placement of `prefab` under the same name."""
+    children = node["children"]
+    index = next(i for i, c in enumerate(children) if c.get("name") == name)
+    children[index] = {"prefab": prefab, "name": name}
+
+
 def patch_menu():
     path = ASSETS / "Scenes" / "Menu.json"
     menu = json.loads(path.read_text(encoding="utf-8"))
     canvas = next(o for o in menu["objects"] if o["name"] == "UICanvas")
+    homes = find_child(find_child(canvas, "bg"), "Homes")
+    place(homes, "ShopPanel", "Prefabs/UI/ShopPanel")
     write_json(path, menu)
 
 
@@ -266,3 +682,13 @@ if __name__ == "__main__":
     write_pictures()
     write_json(ASSETS / "Prefabs" / "Particle" / "Lure.json", lure())
     write_json(ASSETS / "Prefabs" / "UI" / "ShowArrow.json", show_arrow())
+    write_controllers()
+    write_upgrade_pictures()
+    write_backdrop()
+    write_json(ASSETS / "Prefabs" / "UI" / "ShopPanel.json", shop_panel())
+    write_json(ASSETS / "Prefabs" / "UI" / "CumulativeMoneyPanel.json", cumulative_money_panel())
+    write_json(ASSETS / "Prefabs" / "UI" / "BowlController.json", bowl_controller())
+    write_json(ASSETS / "Prefabs" / "UI" / "ShowNewFishPanel.json", show_new_fish_panel())
+    write_json(ASSETS / "Prefabs" / "FishBowl" / "Station.json", station())
+    write_json(ASSETS / "Prefabs" / "FishBowl" / "RowStage.json", row_stage())
+    patch_menu()

@@ -140,7 +140,7 @@ Json PanelTemplate(const std::string& name) {
 
 const char* const kPanelParts[] = {"", "/frame", "/frame/bar", "/corner", "/middle"};
 
-enum class From { Root, Asset, LiveCopy, BoxA };
+enum class From { Root, Asset, LiveCopy, LiveInBox, BoxA };
 enum class To { Canvas, BoxB };
 enum class Keep { Local, World };
 
@@ -156,6 +156,8 @@ TEST_F(LayoutTest, TemplateMovedUnderASizedParentIsLaidOutAgainstIt) {
         {"built as a root, then parented to the canvas", From::Root, To::Canvas, Keep::Local},
         {"template asset instantiated under the canvas", From::Asset, To::Canvas, Keep::Local},
         {"copy of a live root instantiated under the canvas", From::LiveCopy, To::Canvas, Keep::Local},
+        {"copy of a template living in a box, instantiated in another", From::LiveInBox, To::BoxB,
+         Keep::Local},
         {"re-parented from one box to another", From::BoxA, To::BoxB, Keep::Local},
         {"re-parented from a box to the canvas", From::BoxA, To::Canvas, Keep::Local},
         {"built as a root, parented keeping its world place", From::Root, To::Canvas, Keep::World},
@@ -196,6 +198,10 @@ TEST_F(LayoutTest, TemplateMovedUnderASizedParentIsLaidOutAgainstIt) {
                 break;
             case From::LiveCopy:
                 original = world.InstantiateDocument(PanelTemplate("original"), nullptr, "test panel");
+                break;
+            case From::LiveInBox:
+                original =
+                    world.InstantiateDocument(PanelTemplate("original"), Rect("UICanvas/boxA"), "test panel");
                 break;
             case From::BoxA:
                 panel =
