@@ -493,7 +493,7 @@ TEST_F(BattleEscapeTest, EscPausesTheBattleAndGivesBackTheTimeItFound) {
         Frames(20);
         EXPECT_NEAR(UIManager::Instance()->Top()->content()->localScale().x, 1.0f, 1e-3f)
             << "the pause opens on real time";
-        EXPECT_FALSE(world->Find("UICanvas/bg/PopPanel/PausePanel(Clone)/bg/content/btn_Setting"))
+        EXPECT_FALSE(world->Find("UICanvas/bg/PopPanel/PausePanel(Clone)/bg/content/buttons/btn_Setting"))
             << "no settings button while no settings panel ships";
         Key("escape");
         EXPECT_EQ(TopName(), "BattlePanel(Clone)");
@@ -508,13 +508,13 @@ TEST_F(BattleEscapeTest, PauseBackHomeAsksThenLeaves) {
     Enter();
     Key("escape");
     Frames(15);
-    ASSERT_TRUE(Click(Pop("PausePanel", "btn_Home")));
+    ASSERT_TRUE(Click(Pop("PausePanel", "buttons/btn_Home")));
     Frames(15);
     EXPECT_EQ(TopName(), "ConfirmPanel(Clone)");
     Key("escape");  // no
     Frames(15);
     EXPECT_EQ(TopName(), "PausePanel(Clone)");
-    ASSERT_TRUE(Click(Pop("PausePanel", "btn_Home")));
+    ASSERT_TRUE(Click(Pop("PausePanel", "buttons/btn_Home")));
     Frames(15);
     ASSERT_TRUE(Click(Pop("ConfirmPanel", "btn_Yes")));
     EXPECT_EQ(stagePanel.reloads, 1);
