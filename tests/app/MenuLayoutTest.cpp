@@ -12,7 +12,9 @@
 #include "app/HeadlessGame.h"
 #include "app/autoplay/MenuPlayer.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "src/ui/UIManager.h"
 
@@ -110,6 +112,72 @@ TEST(MenuLayout, HomeAndBattleHoldFromFourByThreeToTwentyOneByNine) {
         world.screen() = {s.width, s.height};
         ui.UpdateLayout();
         ExpectClearAndOnScreen(world, battle, s);
+    }
+    fs::remove_all(data);
+}
+
+// The labels under the round battle buttons are drawn straight over the sea, often over
+// bright sand or coral: each sits on a dark backing of its own that holds its whole text
+// and stays clear of its button.
+TEST(MenuLayout, BattleButtonLabelsAreReadableOverAnySea) {
+    struct Label {
+        const char* button;
+        const char* text;
+        const char* backing;
+    };
+    constexpr Label kLabels[] = {
+        {"BulletList/BTN_capture", "TEXT_capture", "TEXT_captureBack"},
+        {"BulletList/BTN_bait", "TEXT_bait", "TEXT_baitBack"},
+        {"BulletList/BTN_blast", "TEXT_blast", "TEXT_blastBack"},
+        {"infraredbtn", "Label", "LabelBack"},
+    };
+    const fs::path data = fs::temp_directory_path() / ("reef_labels_" + std::to_string(::getpid()));
+    fs::remove_all(data);
+    HeadlessGame game(REEF_ASSETS_DIR, REEF_GENERATED_ASSETS_DIR, data, 3);
+    engine::World& world = game.world();
+    autoplay::MenuPlayer menu(world, game.driver());
+    ASSERT_TRUE(menu.OpenMenu("Menu"));
+    ASSERT_EQ(menu.PressPlay(1), autoplay::MenuRefusal::None);
+    game.driver().RunFrames(100);
+    auto& ui = world.Service<engine::UiSystem>();
+    const std::string content = "UICanvas/bg/PopPanel/BattlePanel(Clone)/bg/content/";
+    for (const Size& s : {Size{800, 720}, Size{1280, 720}, Size{1920, 1080}}) {
+        world.screen() = {s.width, s.height};
+        ui.UpdateLayout();
+        for (const Label& l : kLabels) {
+            SCOPED_TRACE(std::string(l.button) + " at " + std::to_string(s.width) + "x" +
+                         std::to_string(s.height));
+            const std::string button = content + l.button + "/";
+            engine::GameObject* labelObject = world.Find(button + l.text);
+            engine::GameObject* backObject = world.Find(button + l.backing);
+            ASSERT_NE(labelObject, nullptr);
+            ASSERT_NE(backObject, nullptr) << "no backing under the label";
+            auto* text = labelObject->GetComponent<engine::Text>();
+            auto* back = backObject->GetComponent<engine::Image>();
+            ASSERT_NE(text, nullptr);
+            ASSERT_NE(back, nullptr);
+            EXPECT_TRUE(backObject->activeSelf());
+            EXPECT_LT(backObject->transform()->GetSiblingIndex(), labelObject->transform()->GetSiblingIndex())
+                << "the backing is drawn over its label";
+            const glm::vec4 c = back->color;
+            EXPECT_GE(c.a, 0.6f) << "the backing lets the sea show through";
+            EXPECT_LE(0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b, 0.2f) << "the backing is not dark";
+
+            const engine::UiRect box = RectOf(world, button + l.text);
+            auto* labelRect = dynamic_cast<engine::RectTransform*>(labelObject->transform());
+            const float scale = box.width / labelRect->sizeDelta().x;
+            const float w = text->preferredWidth() * scale;
+            const float h = static_cast<float>(text->fontSize) * scale;
+            const float cx = box.x + box.width / 2;
+            const float cy = box.y + box.height / 2;
+            const engine::UiRect under = RectOf(world, button + l.backing);
+            EXPECT_LE(under.x, cx - w / 2);
+            EXPECT_GE(under.xMax(), cx + w / 2);
+            EXPECT_LE(under.y, cy - h / 2);
+            EXPECT_GE(under.yMax(), cy + h / 2);
+            const engine::UiRect round = RectOf(world, content + l.button);
+            EXPECT_LE(under.yMax(), round.y + 0.5f) << "the label reaches into its button";
+        }
     }
     fs::remove_all(data);
 }
