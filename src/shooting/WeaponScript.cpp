@@ -226,7 +226,10 @@ void WeaponScript::CancelOnRequest() {
         cancelled_ = false;
     }
     GUNController* press = GUNController::Instance.get();
-    if (press == nullptr || !press->istouch) {
+    // A finger lifting in this very frame may already have cleared the press; the gun still up
+    // says it was held, so a call-off that arrives with the release still counts.
+    const bool held = press != nullptr && (press->istouch || (isAiming && input.GetMouseButtonUp(0)));
+    if (!held) {
         return;
     }
     if (input.GetMouseButtonDown(1) || input.GetKeyDown("escape")) {
