@@ -465,9 +465,9 @@ def check_box(name, pos, base):
 
 
 def setting_panel():
-    """The settings card: one row per setting (its label on the left, its control on the right),
-    then the developer's buttons. A new setting is one more entry in `rows`: the card grows to
-    hold it and the rows below move down."""
+    """The settings card: one row per setting (its label on the left, its control on the right);
+    the developer's buttons (shown only with devKeys) hang below it. A new setting is one more
+    entry in `rows`: the card grows to hold it."""
     base = "bg/content"
     row_height = 70
     control_x = 120  # the centre of a 360-wide control; the labels end 20 to its left
@@ -495,7 +495,7 @@ def setting_panel():
         ("languageLabel", "语言", "1011", language_dropdown),
         ("fullscreenLabel", "全屏", "3032", lambda y: check_box("fullscreenToggle", (-14, y), base)),
     ]
-    height = len(rows) * row_height + 160
+    height = len(rows) * row_height + 100
     top = height // 2 - 115  # the first row just below the title pill
     children = []
     ys = []
@@ -505,8 +505,7 @@ def setting_panel():
         children.append(label(name, caption, (-200, y), (220, 50), 30, "MiddleRight", PALE, key=key))
         made = control(y)
         children.extend(made if isinstance(made, list) else [made])
-    bottom = ys[-1] - 65
-    debug = node("debug", rect((0, bottom), (640, 60)),
+    debug = node("debug", rect((0, -height // 2 - 46), (640, 60)),
                  [{"type": "HorizontalLayoutGroup", "spacing": 16, "childAlignment": "MiddleCenter"}], [
                      pill_button("addmoney", "+100000", (0, 0), (190, 56), "#8E44AD", font=24),
                      pill_button("jump", "解锁关卡", (0, 0), (190, 56), "#8E44AD", font=24),
