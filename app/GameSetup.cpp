@@ -33,10 +33,6 @@ Game::Game(const GameSetup& setup) : world_(std::make_unique<engine::World>()) {
     }
     engine::Settings& settings = env.settings;
     settings.LoadFile(setup.assets / "settings.json");
-    // The player's own choices from the settings panel; a file named on the command line still wins.
-    if (std::error_code missing; fs::exists(env.userSettingsFile(), missing)) {
-        settings.LoadFile(env.userSettingsFile());
-    }
     if (!setup.settingsFile.empty()) {
         settings.LoadFile(setup.settingsFile);
     }
@@ -81,7 +77,6 @@ WindowOutcome Game::OpenWindow(engine::WindowVisibility visibility, int width, i
     options.visibility = visibility;
     options.width = width;
     options.height = height;
-    options.fullscreen = world.Service<engine::Environment>().settings.GetBool("window.fullscreen", false);
     std::unique_ptr<engine::IRenderBackend> gl;
     bool reported = false;
     if (window_->Open(options)) {
@@ -105,6 +100,8 @@ WindowOutcome Game::OpenWindow(engine::WindowVisibility visibility, int width, i
         return WindowOutcome::Headless;
     }
     renderer().SetBackend(std::move(gl));
+    // Steps the window's loop runs to catch up with the clock are not drawn.
+    window_->setDrawing = [this](bool on) { renderer().SetDrawing(on); };
     // Shown ads get the on-screen card; headless runs let them play unseen.
     InstallRewardAdCard(world);
     // The interface is drawn after the 3D view, from this frame's widgets (headless runs

@@ -135,6 +135,26 @@ bool JourneyRunner::Play(const Json& step) {
     return true;
 }
 
+bool JourneyRunner::Input(const Json& step) {
+    // Script entries whose frames count from the next frame: the keyboard held, a pad plugged in,
+    // its buttons and sticks.
+    std::string error;
+    auto entries = engine::ParseInputEntries(step.value("entries", Json::array()), "the input step", error);
+    if (!entries || entries->empty()) {
+        Note("input", false, entries ? "no entries" : error);
+        return false;
+    }
+    const uint64_t next = world_.time().frameCount + 1;
+    uint64_t last = next;
+    for (engine::ScriptedInput& in : *entries) {
+        in.frame += next;
+        last = std::max(last, in.frame);
+        driver_.Schedule(std::move(in));
+    }
+    Frames(static_cast<int>(last - next + 1));
+    return true;
+}
+
 bool JourneyRunner::WasteBullets(const Json& step) {
     // Down at the sand, where no creature swims, every bullet fired until the gun is empty.
     const glm::vec2 screen(static_cast<float>(world_.screen().width),
@@ -201,6 +221,9 @@ bool JourneyRunner::Step(const Json& step, size_t index) {
         driver_.Schedule({next + 1, engine::PointerAction::KeyUp, {}, key, {}});
         driver_.RunFrames(2);
         return true;
+    }
+    if (what == "input") {
+        return Input(step);
     }
     if (what == "waitFor") {
         const std::string target = step.value("target", std::string());

@@ -53,6 +53,7 @@ private:
     bool WaitUntil(const std::function<bool()>& done, double seconds, const std::string& what);
     bool Play(const Json& step);
     bool WasteBullets(const Json& step);
+    bool Input(const Json& step);
     bool Screenshot(const std::string& file);
     void Note(const std::string& check, bool ok, const std::string& detail);
     engine::GameObject* Find(const std::string& nameOrPath) const;
@@ -74,6 +75,7 @@ private:
     bool CheckNightVision(const Json& step, std::string& detail);
     bool CheckFishDrawnInNightVision(std::string& detail);
     bool CheckNothingUnderAimPoint(std::string& detail);
+    bool CheckFocus(const Json& step, std::string& detail);
 
     // How much brighter than the middle of the view a creature must be in night vision (0..255).
     static constexpr float kNightVisionContrast = 80.0f;

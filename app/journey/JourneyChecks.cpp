@@ -79,6 +79,8 @@ bool JourneyRunner::Check(const Json& step) {
         ok = CheckStageListStars(step, detail);
     } else if (check == "nothingUnderAimPoint") {
         ok = CheckNothingUnderAimPoint(detail);
+    } else if (check == "focus") {
+        ok = CheckFocus(step, detail);
     } else {
         detail = "no such check";
     }
@@ -204,6 +206,14 @@ bool JourneyRunner::CheckAiming(const Json& step, std::string& detail) {
     const bool aiming = weapon != nullptr && weapon->isAiming;
     detail = weapon == nullptr ? "no weapon" : (aiming ? "raised" : "lowered");
     return aiming == step.value("value", true);
+}
+
+bool JourneyRunner::CheckFocus(const Json& step, std::string& detail) {
+    engine::FocusNavigator& focus = world_.Service<engine::UiSystem>().focus();
+    engine::GameObject* go = focus.focused();
+    detail =
+        go == nullptr ? "nothing focused" : go->name() + (focus.shown() ? ", ring shown" : ", ring hidden");
+    return go != nullptr && focus.shown() && go->name() == step.value("target", std::string());
 }
 
 bool JourneyRunner::CheckMoney(const Json& step, std::string& detail) {

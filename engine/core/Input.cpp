@@ -1,5 +1,7 @@
 #include "engine/core/Input.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -85,7 +87,13 @@ void Input::BeginFrame() {
     keysDown_.clear();
     buttonDown_.fill(false);
     buttonUp_.fill(false);
+    padDown_.fill(false);
+    padUp_.fill(false);
     scroll_ = 0;
+}
+
+void Input::Reset() {
+    *this = Input();
 }
 
 void Input::PointerDown(glm::vec2 position) {
@@ -139,6 +147,41 @@ void Input::MouseButtonUp(int button) {
 
 void Input::Scroll(float notches) {
     scroll_ += notches;
+}
+
+void Input::PadButtonDown(GamepadButton button) {
+    const size_t i = Index(button);
+    if (!padHeld_[i]) {
+        padHeld_[i] = true;
+        padDown_[i] = true;
+    }
+}
+
+void Input::PadButtonUp(GamepadButton button) {
+    const size_t i = Index(button);
+    if (padHeld_[i]) {
+        padHeld_[i] = false;
+        padUp_[i] = true;
+    }
+}
+
+void Input::PadAxis(GamepadAxis axis, float value) {
+    const auto i = static_cast<size_t>(axis);
+    if (i >= kGamepadAxes || !(value == value)) {
+        return;
+    }
+    const bool trigger = axis == GamepadAxis::LeftTrigger || axis == GamepadAxis::RightTrigger;
+    padAxes_[i] = std::clamp(value, trigger ? 0.0f : -1.0f, 1.0f);
+}
+
+void Input::SetGamepadCount(int count) {
+    gamepads_ = std::max(0, count);
+    if (gamepads_ == 0) {
+        for (size_t i = 0; i < kGamepadButtons; ++i) {
+            PadButtonUp(static_cast<GamepadButton>(i));
+        }
+        padAxes_.fill(0.0f);
+    }
 }
 
 }  // namespace engine

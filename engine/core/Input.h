@@ -1,9 +1,11 @@
 #pragma once
-// Pointer and key state for the current frame, written by the platform driver
-// in the input phase. The mouse stands in for the first touch; screen y is
-// measured from the bottom of the screen.
+// Pointer, key and game controller state for the current frame, written by
+// the platform driver in the input phase. The mouse stands in for the first
+// touch; screen y is measured from the bottom of the screen.
 
 #include <glm/glm.hpp>
+
+#include "engine/core/Gamepad.h"
 
 #include <array>
 #include <set>
@@ -38,6 +40,7 @@ public:
     Touch GetTouch(int index) const;
 
     bool GetKey(const std::string& key) const { return keys_.count(key) != 0; }
+    const std::set<std::string>& heldKeys() const { return keys_; }
     bool GetKeyDown(const std::string& key) const { return keysDown_.count(key) != 0; }
 
     // This frame's value of a named axis: "Mouse X" and "Mouse Y" (pointer movement, y up),
@@ -45,8 +48,23 @@ public:
     // "Vertical" (s/down -1, w/up +1). An unknown name reads 0 and is logged once.
     float GetAxis(std::string_view axis) const;
 
+    // The game controller: every pad plugged in reads as one (a button is held while any pad
+    // holds it). Raw values; the game applies its own dead zone (StickPastDeadZone).
+    bool gamepadConnected() const { return gamepads_ > 0; }
+    int gamepadCount() const { return gamepads_; }
+    bool GetPadButton(GamepadButton button) const { return padHeld_[Index(button)]; }
+    bool GetPadButtonDown(GamepadButton button) const { return padDown_[Index(button)]; }
+    bool GetPadButtonUp(GamepadButton button) const { return padUp_[Index(button)]; }
+    float GetPadAxis(GamepadAxis axis) const { return padAxes_[static_cast<size_t>(axis)]; }
+    glm::vec2 leftStick() const { return {GetPadAxis(GamepadAxis::LeftX), GetPadAxis(GamepadAxis::LeftY)}; }
+    glm::vec2 rightStick() const {
+        return {GetPadAxis(GamepadAxis::RightX), GetPadAxis(GamepadAxis::RightY)};
+    }
+
     // Written by the platform driver.
     void BeginFrame();
+    // Everything let go and at rest, the pointer at the origin, with no press or release to see.
+    void Reset();
     void PointerDown(glm::vec2 position);
     void PointerMove(glm::vec2 position);
     void PointerUp(glm::vec2 position);
@@ -57,6 +75,12 @@ public:
     void MouseButtonUp(int button);
     // Wheel notches turned (fractions from smooth wheels and touchpads); summed over the frame.
     void Scroll(float notches);
+    void PadButtonDown(GamepadButton button);
+    void PadButtonUp(GamepadButton button);
+    // Sticks -1..1 (y up), triggers 0..1; values outside are clamped.
+    void PadAxis(GamepadAxis axis, float value);
+    // How many pads are plugged in; with none, every pad button lets go and the axes rest.
+    void SetGamepadCount(int count);
 
 private:
     static constexpr int kOtherButtons = 2;  // right and middle
@@ -73,7 +97,13 @@ private:
     std::array<bool, kOtherButtons> buttonHeld_{};
     std::array<bool, kOtherButtons> buttonDown_{};
     std::array<bool, kOtherButtons> buttonUp_{};
-    float scroll_ = 0;                                        // notches this frame
+    static size_t Index(GamepadButton b) { return static_cast<size_t>(b) % kGamepadButtons; }
+    float scroll_ = 0;  // notches this frame
+    int gamepads_ = 0;
+    std::array<bool, kGamepadButtons> padHeld_{};
+    std::array<bool, kGamepadButtons> padDown_{};
+    std::array<bool, kGamepadButtons> padUp_{};
+    std::array<float, kGamepadAxes> padAxes_{};
     mutable std::set<std::string, std::less<>> unknownAxes_;  // reported once each
 };
 

@@ -1,7 +1,5 @@
 #include "engine/platform/HeadlessDriver.h"
 
-#include <algorithm>
-#include <iterator>
 #include <optional>
 
 #include "engine/core/Log.h"
@@ -10,7 +8,7 @@
 
 namespace engine {
 
-HeadlessDriver::HeadlessDriver(World& world) : world_(world) {
+HeadlessDriver::HeadlessDriver(World& world) : world_(world), feed_(world.Service<InputFeed>()) {
     world_.AddSystem(FramePhase::Input, this);
 }
 
@@ -31,10 +29,7 @@ void HeadlessDriver::Click(const std::string& target) {
 }
 
 void HeadlessDriver::Schedule(ScriptedInput input) {
-    // Stable: inputs for the same frame apply in the order given.
-    auto at = std::upper_bound(pending_.begin(), pending_.end(), input.frame,
-                               [](uint64_t frame, const ScriptedInput& e) { return frame < e.frame; });
-    pending_.insert(at, std::move(input));
+    feed_.Schedule(std::move(input));
 }
 
 bool HeadlessDriver::LoadScript(const std::filesystem::path& file) {
@@ -49,52 +44,14 @@ bool HeadlessDriver::LoadScript(const std::filesystem::path& file) {
         log::Error("input script refused: {}", error);
         return false;
     }
-    // Both sorted: one merge keeps inputs queued earlier first within a frame.
-    std::vector<ScriptedInput> merged;
-    merged.reserve(pending_.size() + parsed->size());
-    std::merge(std::make_move_iterator(pending_.begin()), std::make_move_iterator(pending_.end()),
-               std::make_move_iterator(parsed->begin()), std::make_move_iterator(parsed->end()),
-               std::back_inserter(merged),
-               [](const ScriptedInput& x, const ScriptedInput& y) { return x.frame < y.frame; });
-    pending_ = std::move(merged);
+    feed_.ScheduleSorted(std::move(*parsed));
     return true;
 }
 
 void HeadlessDriver::RunPhase(World& world) {
-    uint64_t frame = world.time().frameCount;
-    Input& input = world.input();
-    size_t applied = 0;
-    while (applied < pending_.size() && pending_[applied].frame <= frame) {
-        const ScriptedInput& in = pending_[applied++];
+    const uint64_t frame = world.time().frameCount;
+    for (const ScriptedInput& in : feed_.TakeDue(frame)) {
         switch (in.action) {
-            case PointerAction::Press:
-                if (in.button == 0) {
-                    input.PointerDown(in.position);
-                } else {
-                    input.PointerMove(in.position);
-                    input.MouseButtonDown(in.button);
-                }
-                break;
-            case PointerAction::Move:
-                input.PointerMove(in.position);
-                break;
-            case PointerAction::Release:
-                if (in.button == 0) {
-                    input.PointerUp(in.position);
-                } else {
-                    input.PointerMove(in.position);
-                    input.MouseButtonUp(in.button);
-                }
-                break;
-            case PointerAction::KeyUp:
-                input.KeyUp(in.key);
-                break;
-            case PointerAction::Scroll:
-                input.Scroll(in.notches);
-                break;
-            case PointerAction::Key:
-                input.KeyDown(in.key);
-                break;
             case PointerAction::Screenshot:
                 if (!screenshot) {
                     log::Error(
@@ -115,12 +72,16 @@ void HeadlessDriver::RunPhase(World& world) {
                         frame, target);
                 } else if (!clickWidget(world, target)) {
                     log::Error("input script: frame {}: the click on \"{}\" did not land", frame, target);
+                } else {
+                    feed_.Apply(in);
                 }
                 break;
             }
+            default:
+                feed_.Apply(in);
+                break;
         }
     }
-    pending_.erase(pending_.begin(), pending_.begin() + static_cast<long>(applied));
 }
 
 uint64_t HeadlessDriver::RunFrames(uint64_t count) {

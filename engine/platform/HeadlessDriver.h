@@ -2,7 +2,8 @@
 // Runs the game without a window: fixed steps of 1/targetFrameRate seconds
 // and pointer input from a script. Screen points have y measured from the
 // bottom, as in the game's formulas.
-// The script format is in InputScript.h.
+// The script format is in InputScript.h; the queue is the world's InputFeed,
+// so anything that schedules input there (a replay) is played by this driver.
 
 #include <cstdint>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/World.h"
+#include "engine/platform/InputFeed.h"
 #include "engine/platform/InputScript.h"
 
 namespace engine {
@@ -49,7 +51,7 @@ public:
 private:
     void Queue(PointerAction action, glm::vec2 position);
     World& world_;
-    std::vector<ScriptedInput> pending_;
+    InputFeed& feed_;
 };
 
 }  // namespace engine

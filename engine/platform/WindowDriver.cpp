@@ -7,16 +7,17 @@
 #include <thread>
 
 #include "engine/core/Log.h"
-#include "engine/platform/Display.h"
 
 namespace engine {
 
-WindowDriver::WindowDriver(World& world) : world_(world) {
+WindowDriver::WindowDriver(World& world)
+    : world_(world), feed_(world.Service<InputFeed>()), gamepads_(feed_) {
     world_.AddSystem(FramePhase::Input, this);
 }
 
 WindowDriver::~WindowDriver() {
     world_.RemoveSystem(FramePhase::Input, this);
+    feed_.resizeWindow = nullptr;
     Close();
 }
 
@@ -67,30 +68,22 @@ bool WindowDriver::Open(const WindowOptions& options) {
     world_.screen().height = std::max(1, h);
     log::Info("window: {}x{} on the \"{}\" video driver", world_.screen().width, world_.screen().height,
               SDL_GetCurrentVideoDriver());
-    Display& display = world_.Service<Display>();
-    SDL_Window* window = window_;
-    display.SetApplier([window](bool on) {
-        if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-            log::Error("window: cannot {} full screen ({})", on ? "go" : "leave", SDL_GetError());
-            return false;
+    gamepads_.Start();
+    feed_.resizeWindow = [this](int width, int height) {
+        if (window_ != nullptr) {
+            SDL_SetWindowSize(window_, width, height);
         }
-        return true;
-    });
-    if (options.fullscreen && options.visibility == WindowVisibility::Shown) {
-        display.SetFullscreen(true);
-    }
+    };
     return true;
 }
 
 void WindowDriver::Close() {
+    gamepads_.Stop();
     if (context_ != nullptr) {
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
         context_ = nullptr;
     }
     if (window_ != nullptr) {
-        if (Display* display = world_.FindService<Display>()) {
-            display->SetApplier({});
-        }
         SDL_DestroyWindow(window_);
         window_ = nullptr;
     }
@@ -130,10 +123,37 @@ void WindowDriver::RunPhase(World&) {
     HandleEvents();
 }
 
+void WindowDriver::SendDrawableSize() {
+    int w = 0;
+    int h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    if (w > 0 && h > 0) {
+        ScriptedInput size;
+        size.action = PointerAction::Screen;
+        size.size = {w, h};
+        feed_.Live(size);
+    }
+}
+
+void WindowDriver::FollowHold() {
+    const bool held = feed_.liveHeld();
+    if (held == wasHeld_) {
+        return;
+    }
+    wasHeld_ = held;
+    SDL_SetWindowResizable(window_, held ? SDL_FALSE : SDL_TRUE);
+    if (!held) {
+        // The game gets the window back as it is now: its size, and what the pads hold.
+        SendDrawableSize();
+        gamepads_.Resync();
+    }
+}
+
 void WindowDriver::HandleEvents() {
     if (window_ == nullptr) {
         return;
     }
+    FollowHold();
     int winW = 1;
     int winH = 1;
     SDL_GetWindowSize(window_, &winW, &winH);
@@ -145,7 +165,25 @@ void WindowDriver::HandleEvents() {
         return glm::vec2(static_cast<float>(x) * sx,
                          static_cast<float>(screen.height) - static_cast<float>(y) * sy);
     };
-    Input& input = world_.input();
+    auto pointer = [&](PointerAction action, glm::vec2 at, int button = 0) {
+        ScriptedInput in;
+        in.action = action;
+        in.position = at;
+        in.button = button;
+        feed_.Live(in);
+    };
+    auto key = [&](PointerAction action, int sdlKey) {
+        ScriptedInput in;
+        in.action = action;
+        in.key = KeyName(sdlKey);
+        feed_.Live(in);
+    };
+    auto buttonOf = [](int sdlButton) {
+        return sdlButton == SDL_BUTTON_LEFT     ? 0
+               : sdlButton == SDL_BUTTON_RIGHT  ? 1
+               : sdlButton == SDL_BUTTON_MIDDLE ? 2
+                                                : -1;
+    };
     SDL_Event e;
     while (SDL_PollEvent(&e) != 0) {
         switch (e.type) {
@@ -154,62 +192,55 @@ void WindowDriver::HandleEvents() {
                 world_.RequestQuit();
                 break;
             case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button == SDL_BUTTON_LEFT)
-                    input.PointerDown(toScreen(e.button.x, e.button.y));
-                else if (e.button.button == SDL_BUTTON_RIGHT)
-                    input.MouseButtonDown(1);
-                else if (e.button.button == SDL_BUTTON_MIDDLE)
-                    input.MouseButtonDown(2);
-                break;
             case SDL_MOUSEBUTTONUP:
-                if (e.button.button == SDL_BUTTON_LEFT)
-                    input.PointerUp(toScreen(e.button.x, e.button.y));
-                else if (e.button.button == SDL_BUTTON_RIGHT)
-                    input.MouseButtonUp(1);
-                else if (e.button.button == SDL_BUTTON_MIDDLE)
-                    input.MouseButtonUp(2);
+                if (const int b = buttonOf(e.button.button); b >= 0) {
+                    pointer(e.type == SDL_MOUSEBUTTONDOWN ? PointerAction::Press : PointerAction::Release,
+                            toScreen(e.button.x, e.button.y), b);
+                }
                 break;
             case SDL_MOUSEWHEEL: {
                 // Positive turns away from the player, whatever the system's "natural" scrolling says.
-                float notches = e.wheel.preciseY;
+                ScriptedInput in;
+                in.action = PointerAction::Scroll;
+                in.notches = e.wheel.preciseY;
                 if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED)
-                    notches = -notches;
-                input.Scroll(notches);
+                    in.notches = -in.notches;
+                feed_.Live(in);
                 break;
             }
             case SDL_MOUSEMOTION:
-                input.PointerMove(toScreen(e.motion.x, e.motion.y));
+                pointer(PointerAction::Move, toScreen(e.motion.x, e.motion.y));
                 break;
             case SDL_KEYDOWN:
                 if (e.key.repeat == 0) {
-                    input.KeyDown(KeyName(e.key.keysym.sym));
+                    key(PointerAction::Key, e.key.keysym.sym);
                 }
                 // Held backspace repeats, as typing does.
-                if (textListener_ &&
+                if (textListener_ && !feed_.liveHeld() &&
                     (e.key.keysym.sym == SDLK_BACKSPACE || e.key.keysym.sym == SDLK_RETURN)) {
                     textListener_({}, KeyName(e.key.keysym.sym));
                 }
                 break;
             case SDL_TEXTINPUT:
-                if (textListener_) {
+                if (textListener_ && !feed_.liveHeld()) {
                     textListener_(e.text.text, {});
                 }
                 break;
             case SDL_KEYUP:
-                input.KeyUp(KeyName(e.key.keysym.sym));
+                key(PointerAction::KeyUp, e.key.keysym.sym);
+                break;
+            case SDL_CONTROLLERDEVICEADDED:
+            case SDL_CONTROLLERDEVICEREMOVED:
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+            case SDL_CONTROLLERAXISMOTION:
+                gamepads_.Handle(e);
                 break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
-                    case SDL_WINDOWEVENT_SIZE_CHANGED: {
-                        int w = 0;
-                        int h = 0;
-                        SDL_GL_GetDrawableSize(window_, &w, &h);
-                        if (w > 0 && h > 0) {
-                            world_.screen().width = w;
-                            world_.screen().height = h;
-                        }
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        SendDrawableSize();
                         break;
-                    }
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
                         Notify(ApplicationNotice::FocusGained);
                         break;
@@ -251,18 +282,34 @@ void WindowDriver::RunFrame(double seconds) {
 uint64_t WindowDriver::Run(uint64_t maxFrames) {
     using Clock = std::chrono::steady_clock;
     uint64_t ran = 0;
-    Clock::time_point last = Clock::now();
+    Clock::time_point due = Clock::now();
     while (!world_.quitRequested() && (maxFrames == 0 || ran < maxFrames)) {
-        Clock::time_point start = Clock::now();
-        double elapsed = std::chrono::duration<double>(start - last).count();
-        last = start;
-        RunFrame(ran == 0 ? 1.0 / std::max(1, world_.time().targetFrameRate) : elapsed);
-        ++ran;
-        const auto budget = std::chrono::duration<double>(1.0 / std::max(1, world_.time().targetFrameRate));
-        auto spent = Clock::now() - start;
-        if (spent < budget) {
-            std::this_thread::sleep_for(budget - spent);
+        const double seconds = 1.0 / std::max(1, world_.time().targetFrameRate);
+        const auto step = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+        Clock::time_point now = Clock::now();
+        if (now < due) {
+            std::this_thread::sleep_until(due);
+            now = Clock::now();
         }
+        if (now - due > step * kMaxCatchUp) {
+            // Too far behind to catch up: the lost time is let go.
+            due = now;
+        }
+        // Drawn unless another step is owed already.
+        const bool draw = now - due < step;
+        if (setDrawing) {
+            setDrawing(draw);
+        }
+        MakeCurrent();
+        world_.RunFrame(seconds);
+        if (draw && window_ != nullptr) {
+            SDL_GL_SwapWindow(window_);
+        }
+        due += step;
+        ++ran;
+    }
+    if (setDrawing) {
+        setDrawing(true);
     }
     return ran;
 }

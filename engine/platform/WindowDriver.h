@@ -1,8 +1,9 @@
 #pragma once
 // Runs the game in an SDL2 window with a GL 3.3 core context: turns SDL
-// events into engine::Input (the mouse is the first touch, y from the bottom),
-// keys and the window size into the world, and runs frames in real time
-// capped at the target frame rate. Also works with SDL_VIDEODRIVER=offscreen.
+// events into input through the world's InputFeed (the mouse is the first
+// touch, y from the bottom; keys; game controllers, hot-plugged; the window
+// size), and runs fixed steps of 1/targetFrameRate in real time, so a battle
+// plays the same from its recorded input. Also works with SDL_VIDEODRIVER=offscreen.
 
 #include <cstdint>
 #include <functional>
@@ -10,6 +11,8 @@
 #include <vector>
 
 #include "engine/core/World.h"
+#include "engine/platform/Gamepads.h"
+#include "engine/platform/InputFeed.h"
 
 struct SDL_Window;
 
@@ -22,8 +25,7 @@ struct WindowOptions {
     int width = 1280;
     int height = 720;
     WindowVisibility visibility = WindowVisibility::Shown;
-    bool vsync = false;       // the frame cap paces frames; vsync would fight it on some drivers
-    bool fullscreen = false;  // at the desktop's size (shown windows only)
+    bool vsync = false;  // the frame cap paces frames; vsync would fight it on some drivers
 };
 
 class WindowDriver : public IFrameSystem {
@@ -50,8 +52,14 @@ public:
         textListener_ = std::move(listener);
     }
 
-    // Real-time loop: runs frames until a quit (or `maxFrames` when non-zero), sleeping to the frame cap.
+    // Real-time loop: runs fixed steps until a quit (or `maxFrames` when non-zero), sleeping until
+    // the next one is due. A machine too slow for the rate catches up with steps it does not draw,
+    // at most kMaxCatchUp in a row; beyond that the game slows down rather than jump.
     uint64_t Run(uint64_t maxFrames = 0);
+    static constexpr int kMaxCatchUp = 5;
+    // Whether the next frames are drawn (the renderer's switch); the loop skips drawing the
+    // frames it catches up with.
+    std::function<void(bool)> setDrawing;
     // One frame of `seconds` (a fixed step for screenshots), then the picture is shown. The window's
     // context is made current first, so two drivers in one process (a benchmark comparing two
     // scenes) each draw into their own window.
@@ -61,12 +69,21 @@ public:
 
     void RunPhase(World& world) override;
 
+    int gamepadCount() const { return gamepads_.count(); }
+
 private:
     void Notify(ApplicationNotice notice);
     void HandleEvents();
+    // Follows the feed's hold: a window whose input a replay holds back keeps its size.
+    void FollowHold();
+    // The window's drawable size as the game's screen.
+    void SendDrawableSize();
     void Close();
 
     World& world_;
+    InputFeed& feed_;
+    Gamepads gamepads_;
+    bool wasHeld_ = false;
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool sdlStarted_ = false;

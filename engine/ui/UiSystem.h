@@ -13,6 +13,7 @@
 #include "engine/core/PointerEvents.h"
 #include "engine/core/World.h"
 #include "engine/render/UiDrawList.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/SpriteCache.h"
 
@@ -61,6 +62,8 @@ public:
 
     Font& font();
     SpriteCache& sprites() { return sprites_; }
+    // The keyboard's and the pad's focus (the game sets its scope).
+    FocusNavigator& focus() { return focus_; }
 
     void RegisterCanvas(Canvas* canvas);
     void UnregisterCanvas(Canvas* canvas);
@@ -88,6 +91,7 @@ private:
 
     World& world_;
     SpriteCache sprites_;
+    FocusNavigator focus_{world_, *this};
     std::unique_ptr<Font> font_;
     bool fontTried_ = false;
     std::vector<Ref<Canvas>> canvases_;

@@ -13,7 +13,7 @@
 #include "engine/render/Camera.h"
 #include "engine/tween/Tweens.h"
 #include "src/core/DevKeys.h"
-#include "src/save/SaveData.h"
+#include "src/shooting/PadControls.h"
 #include "src/shooting/ShootingLinks.h"
 
 namespace reef {
@@ -78,6 +78,7 @@ void CameraControl::Start() {
     minXValue = -25;
     maxXValue = 25;
     rotSpeedScalar = 0.1f;
+    pad_controls::ReportSettings(world());
     if (const auto* env = world().FindService<engine::Environment>()) {
         const double wanted = env->settings.GetDouble("lookSensitivity", kDefaultLookSensitivity);
         if (wanted > 0 && std::isfinite(wanted)) {
@@ -97,9 +98,7 @@ float CameraControl::DegreesPerPixel() const {
             zoom = std::clamp(camera->fieldOfView / kRestingFov, 0.05f, 2.0f);
         }
     }
-    // The player's own choice from the settings panel, read each frame so a change takes at once.
-    const auto player = static_cast<float>(SaveData::Instance().LookSensitivity());
-    return rotSpeedScalar * lookSensitivity * player * zoom;
+    return rotSpeedScalar * lookSensitivity * zoom;
 }
 
 void CameraControl::Update() {
@@ -117,8 +116,12 @@ void CameraControl::Update() {
 
 void CameraControl::UpdateSpeeds() {
     const engine::Input& input = world().input();
-    if (!input.GetMouseButton(0)) {
-        // No coasting: the view stops the moment the finger lifts.
+    // The stick and the keys steer only with the battle screen on top, and never against a finger.
+    const glm::vec2 look = !input.GetMouseButton(0) && pad_controls::SteerTheBattle(world())
+                               ? pad_controls::LookInput(world())
+                               : glm::vec2(0.0f);
+    if (!input.GetMouseButton(0) && look == glm::vec2(0.0f)) {
+        // No coasting: the view stops the moment the finger lifts or the stick is let go.
         currentXSpeed = 0;
         currentYSpeed = 0;
         return;
@@ -128,12 +131,23 @@ void CameraControl::UpdateSpeeds() {
         // Paused: a finger speed would be a division by zero.
         return;
     }
-    const engine::Touch touch = input.GetTouch(0);
-    const float blend = std::clamp(dt * recoverTime, 0.0f, 1.0f);
-    currentXSpeed += (touch.deltaPosition.x / dt - currentXSpeed) * blend;
-    currentYSpeed += (touch.deltaPosition.y / dt - currentYSpeed) * blend;
+    glm::vec2 speed;
     bool left = false;
-    if (InMoveZone(touch.position.x, left)) {
+    bool atEdge = false;
+    if (input.GetMouseButton(0)) {
+        const engine::Touch touch = input.GetTouch(0);
+        speed = touch.deltaPosition / dt;
+        atEdge = InMoveZone(touch.position.x, left);
+    } else {
+        // A stick stands for a finger moving at its lean; at its rim it pushes as the screen's edge does.
+        speed = look * pad_controls::kStickPixelsPerSecond * pad_controls::LookSpeed(world());
+        atEdge = std::fabs(look.x) >= pad_controls::kStickRim;
+        left = look.x < 0;
+    }
+    const float blend = std::clamp(dt * recoverTime, 0.0f, 1.0f);
+    currentXSpeed += (speed.x - currentXSpeed) * blend;
+    currentYSpeed += (speed.y - currentYSpeed) * blend;
+    if (atEdge) {
         if (left) {
             if (currentXSpeed > -kEdgePushCap) {
                 currentXSpeed += -kEdgePush * dt;

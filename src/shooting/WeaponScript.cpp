@@ -165,8 +165,11 @@ void WeaponScript::Update() {
     wasAiming_ = isAiming;
     AimOrRest(gm);
     SyncSceneZoom();
+    GUNController* press = GUNController::Instance.get();
     if (world().input().GetMouseButtonUp(0)) {
-        Release(gm);
+        Release(gm, ReleaseBy::Pointer);
+    } else if (press != nullptr && press->triggerReleased()) {
+        Release(gm, ReleaseBy::Trigger);
     }
 }
 
@@ -222,19 +225,18 @@ void WeaponScript::ShowAimPoint() {
 
 void WeaponScript::CancelOnRequest() {
     const engine::Input& input = world().input();
-    if (input.GetMouseButtonDown(0)) {
+    GUNController* press = GUNController::Instance.get();
+    if (input.GetMouseButtonDown(0) || (press != nullptr && press->triggerPressed())) {
         cancelled_ = false;
     }
-    GUNController* press = GUNController::Instance.get();
-    // A finger lifting in this very frame may already have cleared the press; the gun still up
-    // says it was held, so a call-off that arrives with the release still counts.
-    const bool held = press != nullptr && (press->istouch || (isAiming && input.GetMouseButtonUp(0)));
-    if (!held) {
+    if (press == nullptr || !press->istouch) {
         return;
     }
-    if (input.GetMouseButtonDown(1) || input.GetKeyDown("escape")) {
+    // The left trigger let go alone lowers the gun as a called-off shot does.
+    if (input.GetMouseButtonDown(1) || input.GetKeyDown("escape") ||
+        input.GetPadButtonDown(engine::GamepadButton::B) || press->aimDropped()) {
         // The player changed their mind: the gun comes down and the coming release fires nothing.
-        press->istouch = false;
+        press->Cancel();
         cancelled_ = true;
         Port<IBattleScreen>(world()).closeLens();
     }
@@ -289,7 +291,8 @@ void WeaponScript::AimOrRest(GameManager* gm) {
     if (engine::Animator* a = animator.get()) {
         a->SetBool("Aim", true);
     }
-    notshout = world().input().mousePosition().y < kNoFireStrip;
+    // The strip is where a finger rests on the buttons; a trigger's shot has no finger there.
+    notshout = press->aimByPointer() && world().input().mousePosition().y < kNoFireStrip;
     IBattleScreen& screen = Port<IBattleScreen>(world());
     screen.changeshout(notshout);
     screen.openLens();
@@ -299,7 +302,7 @@ void WeaponScript::AimOrRest(GameManager* gm) {
     }
 }
 
-void WeaponScript::Release(GameManager* gm) {
+void WeaponScript::Release(GameManager* gm, ReleaseBy by) {
     Port<IBattleScreen>(world()).closeLens();
     if (cancelled_) {
         cancelled_ = false;
@@ -308,7 +311,7 @@ void WeaponScript::Release(GameManager* gm) {
     // Where the finger lets go decides, not where it was on the last aiming frame: a fast
     // slide into the strip ends there.
     if (wasAiming_ || isAiming) {
-        notshout = world().input().mousePosition().y < kNoFireStrip;
+        notshout = by == ReleaseBy::Pointer && world().input().mousePosition().y < kNoFireStrip;
     }
     if (notshout) {
         return;

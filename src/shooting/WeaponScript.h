@@ -98,7 +98,8 @@ public:
     engine::Ref<engine::Transform> redpoint;
     bool notshout = false;
     bool clickbut = false;
-    // The held shot was called off (right button or Esc): its release fires nothing.
+    // The held shot was called off (right button, Esc, the pad's B, or the left trigger let go
+    // alone): its release fires nothing.
     bool cancelled() const { return cancelled_; }
     int bulletID = 0;
 
@@ -157,7 +158,9 @@ private:
     void CancelOnRequest();
     void SyncSceneZoom();
     void AimOrRest(GameManager* gm);
-    void Release(GameManager* gm);
+    // What let go: the finger (the no-fire strip applies) or a trigger.
+    enum class ReleaseBy { Pointer, Trigger };
+    void Release(GameManager* gm, ReleaseBy by);
     void Fire(GameManager* gm);
     void SingleShot();
     // A pooled bullet at the place given, under "BulletPool"; null (logged) without a template.

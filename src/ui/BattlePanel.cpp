@@ -594,6 +594,7 @@ void BattlePanel::Update() {
     }
     FlashWarning();
     FitNoFireStrip();
+    ReadPadAndKeys();
     GameManager* gm = Manager();
     if (gm == nullptr) {
         return;

@@ -172,6 +172,7 @@ public:
     void OnDestroy() override;
     void OnEnter() override;
     void OnExit() override;
+    bool SteersKeysItself() const override { return true; }
 
     static void Reflect(engine::TypeBuilder<BattlePanel>& type);
 
@@ -196,6 +197,12 @@ private:
     void ShowNewFish();
     // Loads special kind `bulletId` while its stock lasts; without stock, offers more.
     void SpecialClick(int bulletId, const char* label, engine::Button* hint);
+    // The pad's and the keyboard's buttons of the battle screen (BattlePanelPad.cpp).
+    void ReadPadAndKeys();
+    // Presses the button where a finger would, if a finger could (shown, not covered).
+    bool PressLikeAFinger(engine::Button* button);
+    // Loads the next (+1) or previous (-1) special bullet in stock, after the ordinary one.
+    void StepSpecialBullet(int step);
     void StopInfrared();
     void StopPopup();
     void FlashWarning();

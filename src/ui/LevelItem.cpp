@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ListView.h"
 #include "src/data/MySceneData.h"
 
 namespace reef {
@@ -15,6 +16,14 @@ void LevelItem::Reflect(engine::TypeBuilder<LevelItem>& t) {
         .Field("mContentRootObj", &LevelItem::mContentRootObj)
         .Field("bg", &LevelItem::bg)
         .Field("lockMark", &LevelItem::lockMark);
+}
+
+void LevelItem::OnPointerClick(engine::PointerEventData&) {
+    auto* row = gameObject()->GetComponent<engine::ListViewItem>();
+    engine::ListView* list = row != nullptr ? row->parentListView() : nullptr;
+    if (list != nullptr && list->CurSnapNearestItemIndex() != row->itemIndex()) {
+        list->SetSnapTargetItemIndex(row->itemIndex());
+    }
 }
 
 void LevelItem::SetItemData(const MySceneData* leveldata, int starCount) {

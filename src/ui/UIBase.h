@@ -19,8 +19,15 @@ public:
     bool AutoPop = false;
     // Set in the template: nothing moves behind the panel while it is open (a pause, a
     // question). The time scale is 0 from entry to exit and then what it was; the panel's own
-    // animations run on real time (as every panel's do while the time stands still).
+    // animations run on real time.
     bool stopsTime = false;
+    // Set in the template: where the keyboard's and the pad's focus goes first on this panel.
+    engine::Ref<engine::GameObject> defaultFocus;
+    // Where the focus was when another panel covered this one, for when it comes back.
+    engine::Ref<engine::GameObject> savedFocus;
+    // A panel that reads the arrows and the pad itself (the battle screen steers the gun with
+    // them) keeps the focus out.
+    virtual bool SteersKeysItself() const { return false; }
 
     // At creation: hooks the background tap when AutoPop is set. Derived panels call it.
     void Awake() override;
@@ -45,7 +52,9 @@ public:
     bool animating() const { return animation_.IsPlaying(); }
 
     static void Reflect(engine::TypeBuilder<UIBase>& t) {
-        t.Field("AutoPop", &UIBase::AutoPop).Field("stopsTime", &UIBase::stopsTime);
+        t.Field("AutoPop", &UIBase::AutoPop)
+            .Field("stopsTime", &UIBase::stopsTime)
+            .Field("defaultFocus", &UIBase::defaultFocus);
     }
 
 protected:

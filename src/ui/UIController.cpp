@@ -1,4 +1,5 @@
 #include "src/ui/UIController.h"
+#include "src/shooting/PadControls.h"
 
 #include <climits>
 #include <cmath>
@@ -388,14 +389,21 @@ void UIController::GameFailedExit() {
 void UIController::Update() {
     UpdateStrength();
     KeepMenuMusic();
-    if (world().input().GetKeyDown("escape")) {
+    const engine::Input& in = world().input();
+    // The pad's B is its way back, as Esc is; its Start pauses a battle, as Esc does there.
+    if (in.GetKeyDown("escape") || in.GetPadButtonDown(engine::GamepadButton::B) ||
+        in.GetPadButtonDown(engine::GamepadButton::Start)) {
         OnEscape();
     }
 }
 
 void UIController::OnEscape() {
-    // Held down, the finger is aiming: Esc calls that shot off (the weapon does), nothing more.
-    if (world().input().GetMouseButton(0)) {
+    // Held down, the finger or a trigger is aiming: Esc (or B) calls that shot off (the weapon
+    // does), nothing more.
+    const engine::Input& in = world().input();
+    if (in.GetMouseButton(0) || in.GetKey("space") ||
+        in.GetPadAxis(engine::GamepadAxis::LeftTrigger) >= pad_controls::kTriggerLetGo ||
+        in.GetPadAxis(engine::GamepadAxis::RightTrigger) >= pad_controls::kTriggerLetGo) {
         return;
     }
     UIManager* panels = UIManager::Instance();

@@ -1,8 +1,11 @@
 #include "src/ui/UIManager.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/UiSystem.h"
 
 namespace reef {
 
@@ -85,13 +88,16 @@ void UIManager::PushPanel(UIPanelType type) {
     if (panel == nullptr) {
         return;
     }
-    if (UIBase* top = Top()) {
-        top->OnPause();
+    UIBase* below = Top();
+    SaveFocus(below);
+    if (below != nullptr) {
+        below->OnPause();
     }
     panel->gameObject()->SetActive(true);
     panel->transform()->SetAsLastSibling();
     panel->OnEnter();
     panelStack.emplace_back(panel);
+    SyncFocus();
 }
 
 void UIManager::PopPanel(const std::string& name) {
@@ -101,8 +107,76 @@ void UIManager::PopPanel(const std::string& name) {
     }
     panelStack.pop_back();
     top->OnExit();
-    if (UIBase* below = Top()) {
+    UIBase* below = Top();
+    if (below != nullptr) {
         below->OnResume();
+    }
+    SyncFocus();
+    RestoreFocus(below);
+}
+
+void UIManager::Update() {
+    SyncFocus();
+}
+
+void UIManager::SaveFocus(UIBase* panel) {
+    engine::UiSystem* ui = world().FindService<engine::UiSystem>();
+    engine::GameObject* focused = ui != nullptr ? ui->focus().focused() : nullptr;
+    if (panel != nullptr) {
+        panel->savedFocus = focused;
+    } else {
+        homeFocus_ = focused;
+    }
+}
+
+void UIManager::RestoreFocus(UIBase* panel) {
+    engine::UiSystem* ui = world().FindService<engine::UiSystem>();
+    engine::GameObject* saved = panel != nullptr ? panel->savedFocus.get() : homeFocus_.get();
+    if (ui != nullptr && saved != nullptr) {
+        ui->focus().Focus(saved);
+    }
+}
+
+engine::GameObject* UIManager::HomeDefault() {
+    engine::UiSystem* ui = world().FindService<engine::UiSystem>();
+    if (ui != nullptr && ui->focus().IsFocusable(homeDefault_.get())) {
+        return homeDefault_.get();
+    }
+    // The home panels are panels that were never pushed: the one on show names its first widget.
+    homeDefault_.reset();
+    for (UIBase* home : world().FindObjectsOfType<UIBase>()) {
+        const bool popUp = std::any_of(panelDict.begin(), panelDict.end(),
+                                       [home](const auto& entry) { return entry.second.get() == home; });
+        if (!popUp && home->defaultFocus.alive() && home->defaultFocus->activeInHierarchy()) {
+            homeDefault_ = home->defaultFocus.get();
+            break;
+        }
+    }
+    return homeDefault_.get();
+}
+
+void UIManager::SyncFocus() {
+    engine::UiSystem* ui = world().FindService<engine::UiSystem>();
+    if (ui == nullptr) {
+        return;
+    }
+    engine::FocusNavigator& focus = ui->focus();
+    UIBase* top = Top();
+    const bool changed = !focusSynced_ || top != focusOwner_.get();
+    focusSynced_ = true;
+    focusOwner_ = top;
+    if (top != nullptr) {
+        focus.SetScope(top->gameObject(), !top->SteersKeysItself());
+        if (changed) {
+            focus.SetDefault(top->defaultFocus.get());
+        }
+        return;
+    }
+    // The home screen: the whole menu canvas, whose closed pop-ups are shrunk out of reach.
+    engine::Transform* root = transform()->root();
+    focus.SetScope(root != nullptr ? root->gameObject() : gameObject(), true);
+    if (changed || focus.focused() == nullptr) {
+        focus.SetDefault(HomeDefault());
     }
 }
 

@@ -45,11 +45,27 @@ public:
     // The open panel on top, or null.
     UIBase* Top();
 
+    // Keeps the keyboard's and the pad's focus on the top panel (the home screen when none is
+    // open), where it was on that panel when it comes back.
+    void Update() override;
+    void SyncFocus();
+
     static void Reflect(engine::TypeBuilder<UIManager>&) {}
 
 private:
     engine::Transform* Canvas();
     void PruneStack();
+    // The focused widget as it stands, to be given back when `panel` (null: the home screen) is on top again.
+    void SaveFocus(UIBase* panel);
+    void RestoreFocus(UIBase* panel);
+    // The first focus of the home screen: the default of the home panel on show.
+    engine::GameObject* HomeDefault();
+
+    engine::Ref<engine::GameObject> homeFocus_;
+    engine::Ref<engine::GameObject> homeDefault_;
+    // The panel the focus was last set for; null for the home screen.
+    engine::Ref<UIBase> focusOwner_;
+    bool focusSynced_ = false;
 };
 
 }  // namespace reef

@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Gamepad.h"
 #include "engine/core/Log.h"
 #include "engine/platform/HeadlessDriver.h"
+#include "engine/platform/InputFeed.h"
 
 using namespace engine;
 
@@ -72,6 +74,15 @@ TEST(HeadlessDriverTest, BadScriptsAreRefusedWithTheEntryAtFault) {
         {R"([{"frame": 1, "action": "press", "x": 1e300, "y": 2}])", "entry 0 needs \"x\" and \"y\""},
         {R"([{"frame": 1, "action": "scroll", "notches": -1e39}])", "entry 0 needs a \"notches\" number"},
         {R"([{"frame": 1, "action": "screenshot"}])", "entry 0 needs a \"file\""},
+        {R"([{"frame": 1, "action": "padpress", "pad": "z"}])", "entry 0 needs a \"pad\" button name"},
+        {R"([{"frame": 1, "action": "padaxis", "axis": "rightx", "value": 1.5}])",
+         "entry 0 needs an \"axis\" name"},
+        {R"([{"frame": 1, "action": "padaxis", "axis": "up", "value": 0}])",
+         "entry 0 needs an \"axis\" name"},
+        {R"([{"frame": 1, "action": "pads", "count": 99}])", "entry 0 needs a \"count\" of pads"},
+        {R"([{"frame": 1, "action": "screen", "width": 0, "height": 720}])", "entry 0 needs a \"width\""},
+        {R"([{"frame": 1, "action": "screen", "width": 1280.5, "height": 720}])",
+         "entry 0 needs a \"width\""},
     };
     for (const Case& c : cases) {
         std::ofstream(path) << c.text;
@@ -153,7 +164,8 @@ TEST(HeadlessDriverTest, ScriptedScreenshotsAreTakenOnTheirFrames) {
     driver.RunFrames(5);
     EXPECT_EQ(taken, (std::vector<std::string>{"a.png@2", "b.png@4"}));
     // Without a picture to take (a headless run) the entry is reported and the run goes on.
-    HeadlessDriver bare(world);
+    World headless;
+    HeadlessDriver bare(headless);
     ASSERT_TRUE(bare.LoadScript(script));
     LogCapture capture;
     EXPECT_EQ(bare.RunFrames(5), 5u);
@@ -171,6 +183,123 @@ TEST(HeadlessDriverTest, EscapeIsAKeyForTheGameNotAnEndOfTheRun) {
     EXPECT_EQ(driver.RunFrames(3), 3u);
     EXPECT_TRUE(world.input().GetKeyDown("escape"));
     EXPECT_EQ(driver.RunFrames(10), 10u) << "the game decides what Esc does (it asks before quitting)";
+}
+
+// The pad through a script: plugged in, a button pressed and let go, a stick pushed; pulling the
+// last pad out lets go of what it held.
+TEST(HeadlessDriverTest, ScriptedPadButtonsAndSticksReachTheInput) {
+    struct PadWatcher : Component {
+        std::vector<std::string> seen;
+        void Update() override {
+            const Input& in = world().input();
+            const std::string f = std::to_string(time().frameCount);
+            if (in.GetPadButtonDown(GamepadButton::A))
+                seen.push_back("a@" + f);
+            if (in.GetPadButtonUp(GamepadButton::A))
+                seen.push_back("aUp@" + f);
+            if (in.rightStick().x != 0)
+                seen.push_back("rx" + std::to_string(static_cast<int>(in.rightStick().x * 10)) + "@" + f);
+        }
+    };
+    World world;
+    HeadlessDriver driver(world);
+    auto* watcher = world.CreateGameObject("w")->AddComponent<PadWatcher>();
+    std::string error;
+    auto script = ParseInputScript(R"([{"frame": 1, "action": "pads", "count": 1},
+                                       {"frame": 2, "action": "padpress", "pad": "a"},
+                                       {"frame": 2, "action": "padaxis", "axis": "rightx", "value": 0.5},
+                                       {"frame": 3, "action": "padaxis", "axis": "rightx", "value": 0},
+                                       {"frame": 4, "action": "pads", "count": 0}])",
+                                   "pad.json", error);
+    ASSERT_TRUE(script) << error;
+    for (ScriptedInput& in : *script) {
+        driver.Schedule(in);
+    }
+    driver.RunFrames(5);
+    EXPECT_EQ(watcher->seen, (std::vector<std::string>{"a@2", "rx5@2", "aUp@4"}));
+    EXPECT_FALSE(world.input().gamepadConnected());
+}
+
+// What a recording keeps reads back as the same input, and the state a replay starts from
+// rebuilds what was held.
+TEST(InputFeedTest, RecordedInputReadsBackUnchangedAndTheStateRebuildsFromRest) {
+    World world;
+    HeadlessDriver driver(world);
+    InputFeed& feed = world.Service<InputFeed>();
+    std::vector<ScriptedInput> heard;
+    const int recorder = feed.AddRecorder([&](const ScriptedInput& in) { heard.push_back(in); });
+    std::string error;
+    auto script = ParseInputScript(R"([{"frame": 1, "action": "press", "x": 100.25, "y": 0.1},
+                                       {"frame": 1, "action": "key", "key": "left"},
+                                       {"frame": 2, "action": "pads", "count": 2},
+                                       {"frame": 2, "action": "padpress", "pad": "rightshoulder"},
+                                       {"frame": 3, "action": "padaxis", "axis": "lefty", "value": -0.123456789},
+                                       {"frame": 3, "action": "scroll", "notches": 0.3},
+                                       {"frame": 3, "action": "screen", "width": 800, "height": 600}])",
+                                   "rec.json", error);
+    ASSERT_TRUE(script) << error;
+    feed.ScheduleSorted(*script);
+    driver.RunFrames(3);
+    feed.RemoveRecorder(recorder);
+    ASSERT_EQ(heard.size(), script->size());
+    nlohmann::json written = nlohmann::json::array();
+    for (const ScriptedInput& in : heard) {
+        written.push_back(InputEntryJson(in));
+    }
+    auto read = ParseInputEntries(nlohmann::json::parse(written.dump()), "written", error);
+    ASSERT_TRUE(read) << error;
+    ASSERT_EQ(read->size(), script->size());
+    for (size_t i = 0; i < read->size(); ++i) {
+        EXPECT_EQ(InputEntryJson((*read)[i]), InputEntryJson((*script)[i])) << i;
+    }
+
+    const std::vector<ScriptedInput> state = feed.StateAsInputs();
+    const Input before = world.input();
+    feed.ResetState();
+    EXPECT_FALSE(world.input().GetMouseButton(0));
+    for (const ScriptedInput& in : state) {
+        feed.Apply(in);
+    }
+    const Input& after = world.input();
+    EXPECT_TRUE(after.GetMouseButton(0));
+    EXPECT_EQ(after.mousePosition(), before.mousePosition());
+    EXPECT_TRUE(after.GetKey("left"));
+    EXPECT_EQ(after.gamepadCount(), 2);
+    EXPECT_TRUE(after.GetPadButton(GamepadButton::RightShoulder));
+    EXPECT_EQ(after.leftStick(), before.leftStick());
+    EXPECT_EQ(world.screen().width, 800);
+}
+
+TEST(InputFeedTest, HeldLiveInputIsOnlyHeardWhileScriptedInputStillApplies) {
+    World world;
+    InputFeed& feed = world.Service<InputFeed>();
+    std::vector<std::string> heard;
+    feed.SetHeldListener([&](const ScriptedInput& in) { heard.push_back(in.key); });
+    ScriptedInput key;
+    key.action = PointerAction::Key;
+    key.key = "escape";
+    feed.HoldLive(true);
+    feed.Live(key);
+    EXPECT_FALSE(world.input().GetKey("escape"));
+    EXPECT_EQ(heard, std::vector<std::string>{"escape"});
+    key.key = "a";
+    feed.Apply(key);
+    EXPECT_TRUE(world.input().GetKey("a"));
+    feed.HoldLive(false);
+    key.key = "b";
+    feed.Live(key);
+    EXPECT_TRUE(world.input().GetKey("b"));
+}
+
+TEST(GamepadTest, StickDeadZoneIsRoundAndStretchesTheRest) {
+    EXPECT_EQ(StickPastDeadZone({0.1f, 0.1f}, 0.2f), glm::vec2(0.0f));
+    EXPECT_NEAR(StickPastDeadZone({0.6f, 0.0f}, 0.2f).x, 0.5f, 1e-6f);
+    EXPECT_NEAR(glm::length(StickPastDeadZone({1.0f, 1.0f}, 0.2f)), 1.0f, 1e-6f);
+    EXPECT_EQ(StickPastDeadZone({0.5f, 0.0f}, 0.0f), glm::vec2(0.5f, 0.0f));
+    for (size_t b = 0; b < kGamepadButtons; ++b) {
+        const auto button = static_cast<GamepadButton>(b);
+        EXPECT_EQ(GamepadButtonNamed(GamepadButtonName(button)), button);
+    }
 }
 
 }  // namespace
