@@ -33,6 +33,10 @@ Game::Game(const GameSetup& setup) : world_(std::make_unique<engine::World>()) {
     }
     engine::Settings& settings = env.settings;
     settings.LoadFile(setup.assets / "settings.json");
+    // The player's own choices from the settings panel; a file named on the command line still wins.
+    if (std::error_code missing; fs::exists(env.userSettingsFile(), missing)) {
+        settings.LoadFile(env.userSettingsFile());
+    }
     if (!setup.settingsFile.empty()) {
         settings.LoadFile(setup.settingsFile);
     }
@@ -77,6 +81,7 @@ WindowOutcome Game::OpenWindow(engine::WindowVisibility visibility, int width, i
     options.visibility = visibility;
     options.width = width;
     options.height = height;
+    options.fullscreen = world.Service<engine::Environment>().settings.GetBool("window.fullscreen", false);
     std::unique_ptr<engine::IRenderBackend> gl;
     bool reported = false;
     if (window_->Open(options)) {

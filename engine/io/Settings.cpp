@@ -1,5 +1,7 @@
 #include "engine/io/Settings.h"
 
+#include <fstream>
+
 #include "engine/core/Log.h"
 #include "engine/io/JsonReader.h"
 
@@ -19,6 +21,42 @@ bool Settings::LoadFile(const std::filesystem::path& file) {
     }
     for (auto it = doc.begin(); it != doc.end(); ++it) {
         values_[it.key()] = it.value();
+    }
+    return true;
+}
+
+bool StoreSettingInFile(const std::filesystem::path& file, const std::string& key,
+                        const nlohmann::json& value) {
+    namespace fs = std::filesystem;
+    nlohmann::json doc = nlohmann::json::object();
+    std::error_code ec;
+    if (fs::exists(file, ec)) {
+        JsonError error;
+        std::optional<nlohmann::json> parsed =
+            ReadJsonFile<nlohmann::json>(file, JsonLimits::Record(), error);
+        if (!parsed || !parsed->is_object()) {
+            log::Error("setting \"{}\" not stored: {} holds no settings object ({}); it is left as it is",
+                       key, file.string(), parsed ? "not an object" : error.message);
+            return false;
+        }
+        doc = std::move(*parsed);
+    }
+    doc[key] = value;
+    const fs::path temporary = file.string() + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << doc.dump(2) << '\n';
+        if (!out.good()) {
+            log::Error("setting \"{}\" not stored: cannot write {}", key, temporary.string());
+            fs::remove(temporary, ec);
+            return false;
+        }
+    }
+    fs::rename(temporary, file, ec);
+    if (ec) {
+        log::Error("setting \"{}\" not stored: cannot replace {} ({})", key, file.string(), ec.message());
+        fs::remove(temporary, ec);
+        return false;
     }
     return true;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The settings file: JSON keys with defaults shipped in assets/settings.json,
-// a user file layered over them (--settings FILE) and single keys set on the
-// command line (--set key=value). A bad file is reported and ignored.
+// the choices the game writes itself (the data folder's settings.json), a user
+// file layered over them (--settings FILE) and single keys set on the command
+// line (--set key=value). A bad file is reported and ignored.
 
 #include <filesystem>
 #include <string>
@@ -29,5 +30,11 @@ public:
 private:
     nlohmann::json values_ = nlohmann::json::object();
 };
+
+// Writes `key` = `value` into the settings file `file`, keeping its other keys (a missing
+// file is made). A file that holds no settings object is left as it is and nothing is
+// written: false, logged. The file is replaced whole, never left half written.
+bool StoreSettingInFile(const std::filesystem::path& file, const std::string& key,
+                        const nlohmann::json& value);
 
 }  // namespace engine

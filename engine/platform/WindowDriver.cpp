@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Display.h"
 
 namespace engine {
 
@@ -68,6 +69,18 @@ bool WindowDriver::Open(const WindowOptions& options) {
     world_.screen().height = std::max(1, h);
     log::Info("window: {}x{} on the \"{}\" video driver", world_.screen().width, world_.screen().height,
               SDL_GetCurrentVideoDriver());
+    Display& display = world_.Service<Display>();
+    SDL_Window* window = window_;
+    display.SetApplier([window](bool on) {
+        if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+            log::Error("window: cannot {} full screen ({})", on ? "go" : "leave", SDL_GetError());
+            return false;
+        }
+        return true;
+    });
+    if (options.fullscreen && options.visibility == WindowVisibility::Shown) {
+        display.SetFullscreen(true);
+    }
     gamepads_.Start();
     feed_.resizeWindow = [this](int width, int height) {
         if (window_ != nullptr) {
@@ -84,6 +97,9 @@ void WindowDriver::Close() {
         context_ = nullptr;
     }
     if (window_ != nullptr) {
+        if (Display* display = world_.FindService<Display>()) {
+            display->SetApplier({});
+        }
         SDL_DestroyWindow(window_);
         window_ = nullptr;
     }

@@ -25,7 +25,8 @@ struct WindowOptions {
     int width = 1280;
     int height = 720;
     WindowVisibility visibility = WindowVisibility::Shown;
-    bool vsync = false;  // the frame cap paces frames; vsync would fight it on some drivers
+    bool vsync = false;       // the frame cap paces frames; vsync would fight it on some drivers
+    bool fullscreen = false;  // at the desktop's size (shown windows only)
 };
 
 class WindowDriver : public IFrameSystem {

@@ -1,5 +1,7 @@
 #include "src/save/SaveData.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "engine/core/Log.h"
@@ -206,6 +208,13 @@ void SaveData::clinesavedata() {
         }
     }
     ResetInstance();
+}
+
+double SaveData::LookSensitivity() const {
+    if (!std::isfinite(SensitivityVolume) || SensitivityVolume <= 0) {
+        return 1.0;
+    }
+    return std::clamp(SensitivityVolume, kMinLookSensitivity, kMaxLookSensitivity);
 }
 
 void SaveData::SetMoney(int value) {

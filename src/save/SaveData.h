@@ -22,6 +22,10 @@ inline constexpr int kLanguageChinese = 6;
 inline constexpr int kLanguageEnglish = 10;
 // The stamina a player can hold (the menu's cap unless its scene sets another).
 inline constexpr int kStaminaCap = 30;
+// The aim sensitivity the player picks (SensitivityVolume): a multiplier on the aim camera's
+// drag speed, 1 by default.
+inline constexpr double kMinLookSensitivity = 0.25;
+inline constexpr double kMaxLookSensitivity = 2.0;
 // BulletNum holds one stock per special bullet kind; a new record starts each at 3.
 inline constexpr int kSpecialBulletKinds = 3;
 inline constexpr int kNewRecordBulletStock = 3;
@@ -143,6 +147,10 @@ public:
     bool touchbullet1 = false;
     bool touchbullet2 = false;
     bool touchbullet3 = false;
+
+    // SensitivityVolume as the aim camera uses it: inside the slider's range, and 1 for a value
+    // that is no multiplier at all (0 in records from before the slider, or not a number).
+    double LookSensitivity() const;
 
     // Calls visit(name, member) for every stored value in file order; the
     // file reader and writer share it so neither can miss a member.

@@ -13,6 +13,7 @@
 #include "engine/render/Camera.h"
 #include "engine/tween/Tweens.h"
 #include "src/core/DevKeys.h"
+#include "src/save/SaveData.h"
 #include "src/shooting/PadControls.h"
 #include "src/shooting/ShootingLinks.h"
 
@@ -98,7 +99,9 @@ float CameraControl::DegreesPerPixel() const {
             zoom = std::clamp(camera->fieldOfView / kRestingFov, 0.05f, 2.0f);
         }
     }
-    return rotSpeedScalar * lookSensitivity * zoom;
+    // The player's own choice from the settings panel, read each frame so a change takes at once.
+    const auto player = static_cast<float>(SaveData::Instance().LookSensitivity());
+    return rotSpeedScalar * lookSensitivity * player * zoom;
 }
 
 void CameraControl::Update() {

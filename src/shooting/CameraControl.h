@@ -49,8 +49,9 @@ public:
     // The player's multiplier on the turn rate (setting "lookSensitivity"), read when first enabled.
     float lookSensitivity = kDefaultLookSensitivity;
 
-    // Degrees the view turns per pixel of finger movement now: the turn rate, the player's
-    // sensitivity, and the zoom (a zoomed-in view turns as much slower as it magnifies, so
+    // Degrees the view turns per pixel of finger movement now: the turn rate, the desktop
+    // calibration (lookSensitivity), the player's aim sensitivity (the save's SensitivityVolume),
+    // and the zoom (a zoomed-in view turns as much slower as it magnifies, so
     // the picture keeps up with the pointer while aiming).
     float DegreesPerPixel() const;
 

@@ -229,7 +229,10 @@ void WeaponScript::CancelOnRequest() {
     if (input.GetMouseButtonDown(0) || (press != nullptr && press->triggerPressed())) {
         cancelled_ = false;
     }
-    if (press == nullptr || !press->istouch) {
+    // A finger lifting in this very frame may already have cleared the press; the gun still up
+    // says it was held, so a call-off that arrives with the release still counts.
+    const bool held = press != nullptr && (press->istouch || (isAiming && input.GetMouseButtonUp(0)));
+    if (!held) {
         return;
     }
     // The left trigger let go alone lowers the gun as a called-off shot does.

@@ -10,6 +10,7 @@
 #include "src/ui/RankPanel.h"
 #include "src/ui/RatePanel.h"
 #include "src/ui/RookiePanel.h"
+#include "src/ui/SettingPanel.h"
 #include "src/ui/ShopPanel.h"
 #include "src/ui/SideButtons.h"
 #include "src/ui/TurntablePanel.h"
@@ -31,6 +32,7 @@ void RegisterSidePanelTypes(engine::ComponentRegistry& registry) {
     registry.Add<RookiePanel>("RookiePanel");
     registry.Add<RatePanel>("RatePanel");
     registry.Add<ShopPanel>("ShopPanel");
+    registry.Add<SettingPanel>("SettingPanel");
     registry.Add<JuHuaPanel>("JuHuaPanel");
     registry.Add<LayoutElementTween>("LayoutElementTween");
     registry.Add<closetime>("closetime");

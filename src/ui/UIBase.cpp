@@ -2,7 +2,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/tween/Tweens.h"
 #include "src/core/UIEventListener.h"
 #include "src/ui/UIManager.h"
@@ -55,7 +57,10 @@ void UIBase::OnEnter() {
 }
 
 engine::TweenTime UIBase::AnimationTime() const {
-    return stopsTime ? engine::TweenTime::Unscaled : engine::TweenTime::Scaled;
+    // A panel opened over a pause (the settings from the pause panel) would never grow in on
+    // scaled time that stands still.
+    const bool stopped = stopsTime || world().time().timeScale <= 0;
+    return stopped ? engine::TweenTime::Unscaled : engine::TweenTime::Scaled;
 }
 
 void UIBase::ReleaseTime() {

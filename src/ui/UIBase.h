@@ -19,7 +19,7 @@ public:
     bool AutoPop = false;
     // Set in the template: nothing moves behind the panel while it is open (a pause, a
     // question). The time scale is 0 from entry to exit and then what it was; the panel's own
-    // animations run on real time.
+    // animations run on real time (as every panel's do while the time stands still).
     bool stopsTime = false;
     // Set in the template: where the keyboard's and the pad's focus goes first on this panel.
     engine::Ref<engine::GameObject> defaultFocus;

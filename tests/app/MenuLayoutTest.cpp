@@ -42,6 +42,7 @@ const std::vector<std::string> kHome = {
     "UICanvas/bg/Homes/StagePanel/bg/content/bullet0",
     "UICanvas/bg/Homes/StagePanel/bg/content/bullet1",
     "UICanvas/bg/Homes/StagePanel/bg/content/bullet2",
+    "UICanvas/bg/SideBar/row",
     "UICanvas/bg/Homes/StagePanel/bg/content/BlackBg/Chapter",
     "UICanvas/bg/Homes/StagePanel/bg/content/BlackBg/zhangjie",
     "UICanvas/bg/Homes/StagePanel/bg/content/BlackBg/LevelList",

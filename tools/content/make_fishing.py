@@ -216,7 +216,7 @@ def lure():
 
 
 def show_arrow():
-    panel = {"type": "ShowArrow", "adbut": "bg/content/adbut", "close": "bg/content/close", "bg": "bg",
+    panel = {"type": "ShowArrow", "adbut": "bg/content/adbut", "close": "bg/content/close",
              "arrowImage": "bg/content/stage/arrowImage", "arrowname": "bg/content/header/title",
              "talkname": "bg/content/talk",
              "SpriteList": [f"Sprites/Fishing/{n}" for n in BULLET_PICTURES],

@@ -435,6 +435,103 @@ def juhua_panel():
             ]}
 
 
+# --- settings --------------------------------------------------------------------------------
+
+def slider(name, pos, base, value=1.0, width=360):
+    """A slider: the track, the gold fill up to the value, the round handle."""
+    path = f"{base}/{name}"
+    return node(name, rect(pos, (width, 44)),
+                [image("#00000001", raycast=True),
+                 {"type": "Slider", "fillRect": f"{path}/fillArea/fill", "handleRect": f"{path}/handleArea/handle",
+                  "targetGraphic": f"{path}/handleArea/handle", "value": value}], [
+                    node("track", stretch(0, offsetMin=[0, 14], offsetMax=[0, -14]), [image(CARD_DARK, "ui/round8")]),
+                    node("fillArea", stretch(0, offsetMin=[0, 14], offsetMax=[0, -14]), [], [
+                        node("fill", stretch(), [image(GOLD, "ui/round8")]),
+                    ]),
+                    node("handleArea", stretch(0, offsetMin=[18, 0], offsetMax=[-18, 0]), [], [
+                        # The slider stretches the handle over its area's height: only its width is set.
+                        node("handle", rect((0, 0), (44, 0)), [image(WHITE, "ui/circle")]),
+                    ]),
+                ])
+
+
+def check_box(name, pos, base):
+    """An on/off box: the gold check shows while it is on."""
+    path = f"{base}/{name}"
+    return node(name, rect(pos, (52, 52)),
+                [image(CARD_DARK, "ui/round12", raycast=True), {"type": "Toggle", "graphic": f"{path}/check"}], [
+                    label("check", ICON_CHECK, (0, 0), (52, 52), 44, color=GOLD),
+                ])
+
+
+def setting_panel():
+    """The settings card: one row per setting (its label on the left, its control on the right);
+    the developer's buttons (shown only with devKeys) hang below it. A new setting is one more
+    entry in `rows`: the card grows to hold it."""
+    base = "bg/content"
+    row_height = 70
+    control_x = 120  # the centre of a 360-wide control; the labels end 20 to its left
+
+    def language_dropdown(y):
+        return node("dropdown_Language", rect((80, y), (240, 56)),
+                    [image(CARD_DARK, "ui/round20", raycast=True),
+                     {"type": "Dropdown", "options": ["中文", "English"], "captionText": f"{base}/dropdown_Language/Label",
+                      "template": f"{base}/languageList", "itemText": f"{base}/languageList/Item/Item Label",
+                      "itemHeight": 56, "itemFontSize": 28}], [
+                        label("Label", "中文", (-16, 0), (190, 50), 28, "MiddleLeft"),
+                        label("arrow", "\ue5c5", (-8, 0), (40, 40), 36, anchor=(1, 0.5), pivot=(1, 0.5)),
+                    ])
+
+    def sensitivity(y):
+        # A shorter track, with the value it stands at beside it.
+        return [slider("sensitivitySlider", (control_x - 30, y), base, 1.0, 300),
+                label("sensitivityValue", "1.00x", (control_x + 170, y), (90, 40), 26, "MiddleLeft", GOLD)]
+
+    # (label node, caption, text id, the control(s) at a row's height y)
+    rows = [
+        ("musicLabel", "音乐", "1012", lambda y: slider("musicSlider", (control_x, y), base)),
+        ("effectLabel", "音效", "1013", lambda y: slider("effectSlider", (control_x, y), base)),
+        ("sensitivityLabel", "瞄准灵敏度", "3031", sensitivity),
+        ("languageLabel", "语言", "1011", language_dropdown),
+        ("fullscreenLabel", "全屏", "3032", lambda y: check_box("fullscreenToggle", (-14, y), base)),
+    ]
+    height = len(rows) * row_height + 100
+    top = height // 2 - 115  # the first row just below the title pill
+    children = []
+    ys = []
+    for i, (name, caption, key, control) in enumerate(rows):
+        y = top - i * row_height
+        ys.append(y)
+        children.append(label(name, caption, (-200, y), (220, 50), 30, "MiddleRight", PALE, key=key))
+        made = control(y)
+        children.extend(made if isinstance(made, list) else [made])
+    debug = node("debug", rect((0, -height // 2 - 46), (640, 60)),
+                 [{"type": "HorizontalLayoutGroup", "spacing": 16, "childAlignment": "MiddleCenter"}], [
+                     pill_button("addmoney", "+100000", (0, 0), (190, 56), "#8E44AD", font=24),
+                     pill_button("jump", "解锁关卡", (0, 0), (190, 56), "#8E44AD", font=24),
+                     pill_button("cline", "清除存档", (0, 0), (190, 56), RED, font=24),
+                 ])
+    language_y = ys[[r[0] for r in rows].index("languageLabel")]
+    # The open list of languages, copied from this (inactive) template over everything below it.
+    language_list = node("languageList", rect((80, language_y - 30), (240, 124), pivot=(0.5, 1)),
+                         [image("#0B2239F0", "ui/round20")], [
+                             node("Item", rect((0, -34), (228, 56), (0.5, 1), (0.5, 0.5)),
+                                  [image(ROW, "ui/round12", raycast=True), {"type": "Button"}], [
+                                      label("Item Label", "", (0, 0), (200, 50), 28, "MiddleLeft"),
+                                  ]),
+                         ], active=False)
+    content = card((760, height), "设置", "1005", children + [debug, close_button("close"), language_list])
+    doc = panel("Setting",
+                {"type": "SettingPanel", "musicSlider": f"{base}/musicSlider", "effectSlider": f"{base}/effectSlider",
+                 "dropdown_Language": f"{base}/dropdown_Language",
+                 "sensitivitySlider": f"{base}/sensitivitySlider", "sensitivityValue": f"{base}/sensitivityValue",
+                 "fullscreenToggle": f"{base}/fullscreenToggle", "close": f"{base}/close", "closeBG": "bg",
+                 "addmoney": f"{base}/debug/addmoney", "jump": f"{base}/debug/jump", "cline": f"{base}/debug/cline"},
+                content)
+    doc["children"][0]["components"].append({"type": "Button", "transition": 0})
+    return doc
+
+
 # --- the home screen's side buttons ------------------------------------------------------------
 
 # Material Design icons (the interface font's fallback face), by their code points.
@@ -449,6 +546,7 @@ ICON_BOLT = "\uea0b"
 ICON_STAR = "\ue838"
 ICON_THUMB_UP = "\ue8dc"
 ICON_AUTORENEW = "\ue863"
+ICON_CHECK = "\ue5ca"
 
 
 def side_button(name, glyph, colour, caption, key):
@@ -463,11 +561,11 @@ def side_button(name, glyph, colour, caption, key):
 
 SIDE_BUTTONS = [
     # (field, glyph, colour, caption, text id)
-    ("btn_LuckyWheel", ICON_CASINO, "#8E44AD", "幸运转盘", "1041"),
+    ("btn_LuckyWheel", ICON_CASINO, "#8E44AD", "幸运转盘", "3034"),
     ("btn_Turntable", ICON_CELEBRATION, "#F0932B", "转盘", "3007"),
-    ("btn_OnlineRevenue", ICON_SCHEDULE, "#2E86DE", "在线奖励", "3011"),
+    ("btn_OnlineRevenue", ICON_SCHEDULE, "#2E86DE", "在线奖励", "3033"),
     ("btn_DailyGift", ICON_GIFTCARD, "#E0524A", "每日礼包", "3008"),
-    ("btn_Airdrop", ICON_REDEEM, "#3DBE8B", "新手礼包", "3019"),
+    ("btn_Airdrop", ICON_REDEEM, "#3DBE8B", "新手礼包", "3035"),
 ]
 
 
@@ -521,14 +619,18 @@ def patch_menu():
     kept.append({"prefab": "Prefabs/UI/JuHuaPanel", "name": "JuHuaPanel", "active": False})
     bg["children"] = kept
     add_stamina_clock(canvas)
+    # Home page 5 is the settings, as a page of the menu (the gear opens them as a pop-up).
+    homes = find(canvas, "Homes")
+    homes["children"] = [{"prefab": "Prefabs/UI/Setting", "name": "SettingPanel"} if c.get("name") == "SettingPanel"
+                         else c for c in homes["children"]]
     with open(path, "w", encoding="utf-8") as f:
-        f.write(json.dumps(doc, indent=1, ensure_ascii=False))
+        f.write(json.dumps(doc, indent=1, ensure_ascii=False) + "\n")
     print("wrote", path)
 
 
 def main():
     for make in (rank_panel, player_info_panel, lucky_wheel_panel, turntable_panel, online_revenue_panel,
-                 get_strength_panel, rookie_panel, rate_panel, daily_gift_panel, juhua_panel):
+                 get_strength_panel, rookie_panel, rate_panel, daily_gift_panel, juhua_panel, setting_panel):
         write(make())
     patch_menu()
 

@@ -68,6 +68,7 @@ TEST_F(WeaponReleaseTest, AShotCanBeCalledOff) {
     struct Case {
         const char* what;
         std::function<void(WeaponTest&)> whileHeld;
+        bool liftsTheFinger = false;  // in the same frame
     };
     const Case cases[] = {
         {"the right button",
@@ -84,7 +85,24 @@ TEST_F(WeaponReleaseTest, AShotCanBeCalledOff) {
         {"a fast slide into the strip",
          [](WeaponTest& t) {
              t.driver->Move({640.0f, 60.0f});
-         }},
+             t.driver->Release({640.0f, 60.0f});
+         },
+         true},
+        // The call-off and the release in one frame: the release must not beat it.
+        {"the right button as the finger lifts",
+         [](WeaponTest& t) {
+             t.driver->Schedule(
+                 {t.world->time().frameCount + 1, engine::PointerAction::Press, kAimPoint, {}, {}, 1});
+             t.driver->Release(kAimPoint);
+         },
+         true},
+        {"Esc as the finger lifts",
+         [](WeaponTest& t) {
+             t.driver->Schedule(
+                 {t.world->time().frameCount + 1, engine::PointerAction::Key, {}, "escape", {}});
+             t.driver->Release(kAimPoint);
+         },
+         true},
     };
     StartWeapon(kPistol);
     for (const Case& c : cases) {
@@ -96,9 +114,7 @@ TEST_F(WeaponReleaseTest, AShotCanBeCalledOff) {
         Frames(20);
         ASSERT_EQ(State(), "Aim");
         c.whileHeld(*this);
-        if (std::string(c.what) == "a fast slide into the strip") {
-            driver->Release({640.0f, 60.0f});
-        } else {
+        if (!c.liftsTheFinger) {
             Frames(3);
             EXPECT_FALSE(weapon->isAiming) << "the gun comes down at once";
             driver->Release(kAimPoint);

@@ -11,6 +11,7 @@
 #include "engine/core/Transform.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 #include "src/core/GameObjectPool.h"
 #include "src/data/MyData.h"
 #include "src/game/GameManager.h"
@@ -493,8 +494,14 @@ TEST_F(BattleEscapeTest, EscPausesTheBattleAndGivesBackTheTimeItFound) {
         Frames(20);
         EXPECT_NEAR(UIManager::Instance()->Top()->content()->localScale().x, 1.0f, 1e-3f)
             << "the pause opens on real time";
-        EXPECT_FALSE(world->Find("UICanvas/bg/PopPanel/PausePanel(Clone)/bg/content/buttons/btn_Setting"))
-            << "no settings button while no settings panel ships";
+        // The settings open over the pause and close back to it.
+        ASSERT_TRUE(engine::ClickWidget(
+            *world, "UICanvas/bg/PopPanel/PausePanel(Clone)/bg/content/buttons/btn_Setting"));
+        EXPECT_EQ(TopName(), "Setting(Clone)");
+        Frames(20);
+        ASSERT_TRUE(engine::ClickWidget(*world, "UICanvas/bg/PopPanel/Setting(Clone)/bg/content/close"));
+        EXPECT_EQ(TopName(), "PausePanel(Clone)");
+        EXPECT_EQ(world->time().timeScale, 0.0) << "still paused";
         Key("escape");
         EXPECT_EQ(TopName(), "BattlePanel(Clone)");
         EXPECT_EQ(world->time().timeScale, scale);

@@ -7,6 +7,8 @@
 
 #include "UiPanelFixture.h"
 #include "engine/ui/Text.h"
+#include "src/GameTypes.h"
+#include "src/data/mTextAdd.h"
 #include "src/ui/SidePanelTypes.h"
 #include "src/ui/UIController.h"
 #include "src/ui/UIManager.h"
@@ -16,7 +18,11 @@ namespace reef::test {
 class SidePanelMenuFixture : public UiPanelFixture {
 protected:
     SidePanelMenuFixture() : UiPanelFixture(Templates::ShippedOnly) {
+        // As the game runs: texts in the save's language, sounds at the save's volumes.
+        InstallGameHooks();
         RegisterSidePanelTypes(world.registry());
+        // The templates' labels carry their text ids.
+        world.registry().Add<mTextAdd>("mTextAdd");
         BuildCanvas();
         auto label = [](const char* name) {
             return engine::Json{{"name", name},

@@ -1,0 +1,183 @@
+#include "src/ui/SettingPanel.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/io/Environment.h"
+#include "engine/platform/Display.h"
+#include "src/core/AudioManager.h"
+#include "src/core/DevKeys.h"
+#include "src/data/DataManager.h"
+#include "src/data/LanguageManager.h"
+#include "src/save/SaveData.h"
+#include "src/save/SaveManager.h"
+#include "src/ui/ConfirmPanel.h"
+#include "src/ui/PanelButtons.h"
+#include "src/ui/StagePanel.h"
+#include "src/ui/UIController.h"
+
+namespace reef {
+
+namespace {
+constexpr int kChoiceChinese = 0;
+constexpr int kChoiceEnglish = 1;
+
+template <typename Widget, typename Value>
+void Listen(Widget* widget, SettingPanel* panel, void (SettingPanel::*handler)(Value)) {
+    if (widget == nullptr) {
+        return;
+    }
+    widget->onValueChanged.AddListener([self = engine::Ref<SettingPanel>(panel), handler](Value v) {
+        if (SettingPanel* p = self.get()) {
+            (p->*handler)(v);
+        }
+    });
+}
+}  // namespace
+
+void SettingPanel::Reflect(engine::TypeBuilder<SettingPanel>& t) {
+    t.Base<UIBase>()
+        .Field("musicSlider", &SettingPanel::musicSlider)
+        .Field("effectSlider", &SettingPanel::effectSlider)
+        .Field("dropdown_Language", &SettingPanel::dropdown_Language)
+        .Field("sensitivitySlider", &SettingPanel::sensitivitySlider)
+        .Field("sensitivityValue", &SettingPanel::sensitivityValue)
+        .Field("fullscreenToggle", &SettingPanel::fullscreenToggle)
+        .Field("close", &SettingPanel::close)
+        .Field("closeBG", &SettingPanel::closeBG)
+        .Field("addmoney", &SettingPanel::addmoney)
+        .Field("jump", &SettingPanel::jump)
+        .Field("cline", &SettingPanel::cline);
+}
+
+void SettingPanel::Awake() {
+    UIBase::Awake();
+    if (engine::Slider* s = sensitivitySlider.get()) {
+        s->SetMinValue(static_cast<float>(kMinLookSensitivity));
+        s->SetMaxValue(static_cast<float>(kMaxLookSensitivity));
+    }
+    Listen(musicSlider.get(), this, &SettingPanel::OnMusic);
+    Listen(effectSlider.get(), this, &SettingPanel::OnEffect);
+    Listen(sensitivitySlider.get(), this, &SettingPanel::OnSensitivity);
+    Listen(dropdown_Language.get(), this, &SettingPanel::OnLanguage);
+    Listen(fullscreenToggle.get(), this, &SettingPanel::OnFullscreen);
+    OnClick(close.get(), this, &SettingPanel::Close);
+    OnClick(closeBG.get(), this, &SettingPanel::Close);
+    OnClick(addmoney.get(), this, &SettingPanel::AddMoneyClick);
+    OnClick(jump.get(), this, &SettingPanel::JumpClick);
+    OnClick(cline.get(), this, &SettingPanel::ClineClick);
+}
+
+void SettingPanel::OnEnter() {
+    UIBase::OnEnter();
+    ShowSaved();
+}
+
+void SettingPanel::ShowSaved() {
+    const SaveData& save = SaveData::Instance();
+    if (engine::Slider* s = musicSlider.get()) {
+        s->SetValueWithoutNotify(static_cast<float>(std::clamp(save.BgmVolume, 0.0, 1.0)));
+    }
+    if (engine::Slider* s = effectSlider.get()) {
+        s->SetValueWithoutNotify(static_cast<float>(std::clamp(save.EffectVolume, 0.0, 1.0)));
+    }
+    if (engine::Dropdown* d = dropdown_Language.get()) {
+        d->SetValueWithoutNotify(save.language == kLanguageEnglish ? kChoiceEnglish : kChoiceChinese);
+    }
+    if (engine::Slider* s = sensitivitySlider.get()) {
+        s->SetValueWithoutNotify(static_cast<float>(save.LookSensitivity()));
+    }
+    ShowSensitivity(save.LookSensitivity());
+    if (engine::Toggle* t = fullscreenToggle.get()) {
+        t->SetIsOnWithoutNotify(world().Service<engine::Display>().fullscreen());
+    }
+    // The developer's buttons are there only when the developer keys are.
+    const bool dev = DevKeysEnabled(world());
+    for (engine::Button* b : {addmoney.get(), jump.get(), cline.get()}) {
+        if (b != nullptr) {
+            b->gameObject()->SetActive(dev);
+        }
+    }
+}
+
+void SettingPanel::ShowSensitivity(double value) {
+    if (engine::Text* label = sensitivityValue.get()) {
+        label->SetText(fmt::format("{:.2f}x", value));
+    }
+}
+
+// Heard at once: the sounds playing now take the new volume, which the save keeps.
+void SettingPanel::OnMusic(float value) {
+    AudioManager::Instance()->ChangeBgmVolume(std::clamp(value, 0.0f, 1.0f));
+}
+
+void SettingPanel::OnEffect(float value) {
+    AudioManager::Instance()->ChangeEffectVolume(std::clamp(value, 0.0f, 1.0f));
+}
+
+void SettingPanel::OnLanguage(int choice) {
+    SaveData& save = SaveData::Instance();
+    if (choice == kChoiceChinese) {
+        save.language = kLanguageChinese;
+    } else if (choice == kChoiceEnglish) {
+        save.language = kLanguageEnglish;
+    }
+    save.MarkChanged();
+    LanguageManager::Instance().RenewAllTex();
+}
+
+void SettingPanel::OnSensitivity(float value) {
+    SaveData& save = SaveData::Instance();
+    // Kept to steps of 0.05, so the slider lands on the values its label shows.
+    const double stepped = std::round(static_cast<double>(value) * 20.0) / 20.0;
+    save.SensitivityVolume = std::clamp(stepped, kMinLookSensitivity, kMaxLookSensitivity);
+    save.MarkChanged();
+    ShowSensitivity(save.SensitivityVolume);
+}
+
+void SettingPanel::OnFullscreen(bool on) {
+    auto& display = world().Service<engine::Display>();
+    display.SetFullscreen(on);
+    const bool now = display.fullscreen();
+    if (engine::Toggle* t = fullscreenToggle.get(); t != nullptr && t->isOn() != now) {
+        t->SetIsOnWithoutNotify(now);
+    }
+    auto& env = world().Service<engine::Environment>();
+    env.settings.Set(kFullscreenKey, now);
+    engine::StoreSettingInFile(env.userSettingsFile(), kFullscreenKey, now);
+}
+
+void SettingPanel::Close() {
+    ClosePanel(*this);
+}
+
+void SettingPanel::AddMoneyClick() {
+    SaveData& save = SaveData::Instance();
+    save.SetMoney(
+        static_cast<int>(std::min<long long>(static_cast<long long>(save.Money()) + kDebugMoney, INT_MAX)));
+}
+
+void SettingPanel::JumpClick() {
+    UIController* menu = world().FindObjectOfType<UIController>();
+    if (auto* stages = menu != nullptr ? dynamic_cast<StagePanel*>(menu->StagePanel.get()) : nullptr) {
+        stages->SetUnLockLevel(true);
+    }
+}
+
+void SettingPanel::ClineClick() {
+    DataManager* texts = DataManager::Instance();
+    engine::World* w = &world();
+    // Everything the player has goes: asked first, as the other things that cannot be taken back are.
+    ConfirmPanel::Ask(texts->GetLocalText("3029"), texts->GetLocalText("3030"), [w] {
+        SaveData::clinesavedata();
+        SaveManager::donsave = true;
+        w->RequestQuit();
+    });
+}
+
+}  // namespace reef

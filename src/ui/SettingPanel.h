@@ -1,0 +1,57 @@
+#pragma once
+// The settings: music and effect volumes (heard at once), the language (every
+// label on screen translated again at once), the aim sensitivity (the aim camera's
+// drag speed follows it at once), and full screen. The first three live in the save
+// record; full screen in the settings file the game writes in the data folder, so
+// each is there at the next start. Three developer buttons show only with devKeys.
+
+#include "engine/core/Ref.h"
+#include "engine/core/Registry.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "src/ui/UIBase.h"
+
+namespace reef {
+
+class SettingPanel : public UIBase {
+public:
+    static constexpr int kDebugMoney = 100000;
+    // The setting full screen is stored under.
+    static constexpr const char* kFullscreenKey = "window.fullscreen";
+
+    engine::Ref<engine::Slider> musicSlider;
+    engine::Ref<engine::Slider> effectSlider;
+    engine::Ref<engine::Dropdown> dropdown_Language;  // 0 Chinese, 1 English
+    engine::Ref<engine::Slider> sensitivitySlider;
+    engine::Ref<engine::Text> sensitivityValue;  // "1.00x"
+    engine::Ref<engine::Toggle> fullscreenToggle;
+    engine::Ref<engine::Button> close;
+    engine::Ref<engine::Button> closeBG;
+    engine::Ref<engine::Button> addmoney;
+    engine::Ref<engine::Button> jump;
+    engine::Ref<engine::Button> cline;
+
+    void Awake() override;
+    void OnEnter() override;
+
+    void OnMusic(float value);
+    void OnEffect(float value);
+    void OnLanguage(int choice);
+    void OnSensitivity(float value);
+    void OnFullscreen(bool on);
+    void Close();
+    void AddMoneyClick();
+    void JumpClick();
+    void ClineClick();
+
+    static void Reflect(engine::TypeBuilder<SettingPanel>& t);
+
+private:
+    void ShowSaved();
+    void ShowSensitivity(double value);
+};
+
+}  // namespace reef

@@ -1,0 +1,148 @@
+// The settings panel on its shipped template: what each control changes at once,
+// where it is kept, and what the aim camera makes of the sensitivity.
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "SidePanelMenuFixture.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/io/Environment.h"
+#include "engine/platform/Display.h"
+#include "src/core/AudioManager.h"
+#include "src/shooting/CameraControl.h"
+#include "src/ui/SettingPanel.h"
+#include "tests/support/TempDir.h"
+
+namespace reef::test {
+namespace {
+
+class SettingPanelTest : public SidePanelMenuFixture {
+protected:
+    SettingPanelTest() : data(TestTempDir("settings")) {
+        world.Service<engine::Environment>().paths.persistentData = data;
+    }
+    ~SettingPanelTest() override { RemoveTestTempDir(data); }
+    SettingPanel* OpenSettings() { return Open<SettingPanel>(UIPanelType::Setting); }
+    std::string Path(const std::string& rest) {
+        return "UICanvas/bg/PopPanel/Setting(Clone)/bg/content/" + rest;
+    }
+    nlohmann::json UserFile() {
+        std::ifstream in(data / "settings.json");
+        return nlohmann::json::parse(in, nullptr, false);
+    }
+
+    std::filesystem::path data;
+};
+
+TEST_F(SettingPanelTest, ItOpensOnWhatIsSavedWithTheVolumesClamped) {
+    SaveData& save = SaveData::Instance();
+    save.BgmVolume = 0.4;
+    save.EffectVolume = 7.0;  // out of range in the file: the slider shows the top
+    save.language = kLanguageEnglish;
+    save.SensitivityVolume = 1.5;
+    auto* panel = OpenSettings();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FLOAT_EQ(panel->musicSlider->value(), 0.4f);
+    EXPECT_FLOAT_EQ(panel->effectSlider->value(), 1.0f);
+    EXPECT_EQ(panel->dropdown_Language->value(), 1);
+    EXPECT_FLOAT_EQ(panel->sensitivitySlider->value(), 1.5f);
+    EXPECT_EQ(panel->sensitivityValue->text(), "1.50x");
+    EXPECT_FALSE(panel->fullscreenToggle->isOn());
+    EXPECT_FALSE(panel->addmoney->gameObject()->activeSelf()) << "the developer buttons need devKeys";
+}
+
+TEST_F(SettingPanelTest, VolumesAreHeardAtOnceAndStored) {
+    AudioManager* audio = AudioManager::Instance();
+    audio->ChangeBgm(AudioType::鱼缸BGM);
+    auto* panel = OpenSettings();
+    panel->musicSlider->SetValue(0.25f);
+    panel->effectSlider->SetValue(0.6f);
+    EXPECT_DOUBLE_EQ(SaveData::Instance().BgmVolume, 0.25);
+    EXPECT_DOUBLE_EQ(SaveData::Instance().EffectVolume, 0.6f);
+    ASSERT_TRUE(audio->bgm.alive());
+    EXPECT_FLOAT_EQ(audio->bgm->volume(), 0.25f);
+    EXPECT_TRUE(SaveData::Instance().changed());
+}
+
+TEST_F(SettingPanelTest, TheLanguageTranslatesTheLabelsOnScreenAtOnce) {
+    auto* panel = OpenSettings();
+    Frames(1);  // the labels register as they start
+    EXPECT_EQ(TextAt(Path("header/title")), "设置");
+    ASSERT_TRUE(Click(Path("dropdown_Language")));
+    ASSERT_TRUE(Click(Path("Dropdown List/Item 1")));
+    EXPECT_EQ(SaveData::Instance().language, kLanguageEnglish);
+    EXPECT_EQ(TextAt(Path("header/title")), "Settings");
+    EXPECT_EQ(TextAt(Path("musicLabel")), "Music");
+    // A choice that names no language keeps the language and still translates the labels again.
+    panel->OnLanguage(5);
+    EXPECT_EQ(SaveData::Instance().language, kLanguageEnglish);
+    panel->OnLanguage(0);
+    EXPECT_EQ(SaveData::Instance().language, kLanguageChinese);
+    EXPECT_EQ(TextAt(Path("header/title")), "设置");
+}
+
+TEST_F(SettingPanelTest, TheSensitivityGoesInStepsWithinItsRangeAndDrivesTheDrag) {
+    auto* aim = world.CreateGameObject("Aim")->AddComponent<CameraControl>();
+    Frames(1);
+    const float base = aim->DegreesPerPixel();
+    auto* panel = OpenSettings();
+    struct Case {
+        float slider;
+        double stored;
+    };
+    for (const Case c : {Case{2.0f, 2.0}, Case{0.61f, 0.6}, Case{0.25f, 0.25}, Case{1.0f, 1.0}}) {
+        panel->sensitivitySlider->SetValue(c.slider);
+        EXPECT_DOUBLE_EQ(SaveData::Instance().SensitivityVolume, c.stored) << c.slider;
+        EXPECT_NEAR(aim->DegreesPerPixel(), base * c.stored, 1e-5f) << c.slider;
+    }
+    // The slider cannot go past its ends.
+    panel->sensitivitySlider->SetValue(9.0f);
+    EXPECT_DOUBLE_EQ(SaveData::Instance().SensitivityVolume, kMaxLookSensitivity);
+    // Saves from before the slider hold 0 there: the drag speed stays as it was.
+    SaveData::Instance().SensitivityVolume = 0;
+    EXPECT_FLOAT_EQ(aim->DegreesPerPixel(), base);
+}
+
+TEST_F(SettingPanelTest, FullScreenIsKeptInTheDataFoldersSettingsFile) {
+    {
+        std::ofstream out(data / "settings.json");
+        out << R"({"playerNote": "kept"})";
+    }
+    auto* panel = OpenSettings();
+    ASSERT_TRUE(Click(Path("fullscreenToggle")));
+    EXPECT_TRUE(world.Service<engine::Display>().fullscreen());
+    EXPECT_TRUE(panel->fullscreenToggle->isOn());
+    const nlohmann::json file = UserFile();
+    EXPECT_EQ(file.value("window.fullscreen", false), true);
+    EXPECT_EQ(file.value("playerNote", ""), "kept") << "the file's other keys stay";
+    ASSERT_TRUE(Click(Path("fullscreenToggle")));
+    EXPECT_EQ(UserFile().value("window.fullscreen", true), false);
+}
+
+TEST_F(SettingPanelTest, AFileThatHoldsNoSettingsIsLeftAlone) {
+    {
+        std::ofstream out(data / "settings.json");
+        out << "[1, 2";
+    }
+    engine::LogCapture capture;
+    OpenSettings();
+    ASSERT_TRUE(Click(Path("fullscreenToggle")));
+    EXPECT_TRUE(capture.Contains("not stored"));
+    std::ifstream in(data / "settings.json");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "[1, 2");
+}
+
+TEST_F(SettingPanelTest, CloseAndTheDimmedBackgroundClose) {
+    OpenSettings();
+    ASSERT_TRUE(Click(Path("close")));
+    EXPECT_EQ(UIManager::Instance()->Top(), nullptr);
+    Frames(20);
+    OpenSettings();
+    auto& ui = world.Service<engine::UiSystem>();
+    ui.InjectPress({30, 30});
+    ui.InjectRelease({30, 30});
+    EXPECT_EQ(UIManager::Instance()->Top(), nullptr);
+}
+
+}  // namespace
+}  // namespace reef::test
