@@ -40,16 +40,16 @@ bool SteerTheBattle(engine::World& world) {
 }
 
 float DeadZone(engine::World& world) {
-    return Setting(world, "padDeadZone", kDefaultDeadZone, kMinDeadZone, kMaxDeadZone);
+    return Setting(world, kDeadZoneKey, kDefaultDeadZone, kMinDeadZone, kMaxDeadZone);
 }
 
 float LookSpeed(engine::World& world) {
-    return Setting(world, "padLookSpeed", kDefaultLookSpeed, kMinLookSpeed, kMaxLookSpeed);
+    return Setting(world, kLookSpeedKey, kDefaultLookSpeed, kMinLookSpeed, kMaxLookSpeed);
 }
 
 void ReportSettings(engine::World& world) {
-    Setting(world, "padDeadZone", kDefaultDeadZone, kMinDeadZone, kMaxDeadZone, true);
-    Setting(world, "padLookSpeed", kDefaultLookSpeed, kMinLookSpeed, kMaxLookSpeed, true);
+    Setting(world, kDeadZoneKey, kDefaultDeadZone, kMinDeadZone, kMaxDeadZone, true);
+    Setting(world, kLookSpeedKey, kDefaultLookSpeed, kMinLookSpeed, kMaxLookSpeed, true);
 }
 
 glm::vec2 LookInput(engine::World& world) {

@@ -20,6 +20,9 @@ inline constexpr float kStickPixelsPerSecond = 600.0f;
 // A stick leaning this far is at its rim: the view's edge push applies, as to a finger in the
 // outer fifth of the screen.
 inline constexpr float kStickRim = 0.9f;
+// The settings keys.
+inline constexpr const char* kDeadZoneKey = "padDeadZone";
+inline constexpr const char* kLookSpeedKey = "padLookSpeed";
 inline constexpr float kDefaultDeadZone = 0.15f;
 inline constexpr float kDefaultLookSpeed = 1.0f;
 // What the settings may ask for; values outside are clamped (and logged once).

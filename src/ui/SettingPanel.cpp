@@ -16,6 +16,7 @@
 #include "src/data/LanguageManager.h"
 #include "src/save/SaveData.h"
 #include "src/save/SaveManager.h"
+#include "src/shooting/PadControls.h"
 #include "src/ui/ConfirmPanel.h"
 #include "src/ui/PanelButtons.h"
 #include "src/ui/StagePanel.h"
@@ -47,6 +48,10 @@ void SettingPanel::Reflect(engine::TypeBuilder<SettingPanel>& t) {
         .Field("dropdown_Language", &SettingPanel::dropdown_Language)
         .Field("sensitivitySlider", &SettingPanel::sensitivitySlider)
         .Field("sensitivityValue", &SettingPanel::sensitivityValue)
+        .Field("padDeadZoneSlider", &SettingPanel::padDeadZoneSlider)
+        .Field("padDeadZoneValue", &SettingPanel::padDeadZoneValue)
+        .Field("padSpeedSlider", &SettingPanel::padSpeedSlider)
+        .Field("padSpeedValue", &SettingPanel::padSpeedValue)
         .Field("fullscreenToggle", &SettingPanel::fullscreenToggle)
         .Field("close", &SettingPanel::close)
         .Field("closeBG", &SettingPanel::closeBG)
@@ -61,6 +66,16 @@ void SettingPanel::Awake() {
         s->SetMinValue(static_cast<float>(kMinLookSensitivity));
         s->SetMaxValue(static_cast<float>(kMaxLookSensitivity));
     }
+    if (engine::Slider* s = padDeadZoneSlider.get()) {
+        s->SetMinValue(pad_controls::kMinDeadZone);
+        s->SetMaxValue(pad_controls::kMaxDeadZone);
+    }
+    if (engine::Slider* s = padSpeedSlider.get()) {
+        s->SetMinValue(pad_controls::kMinLookSpeed);
+        s->SetMaxValue(pad_controls::kMaxLookSpeed);
+    }
+    Listen(padDeadZoneSlider.get(), this, &SettingPanel::OnPadDeadZone);
+    Listen(padSpeedSlider.get(), this, &SettingPanel::OnPadSpeed);
     Listen(musicSlider.get(), this, &SettingPanel::OnMusic);
     Listen(effectSlider.get(), this, &SettingPanel::OnEffect);
     Listen(sensitivitySlider.get(), this, &SettingPanel::OnSensitivity);
@@ -93,6 +108,7 @@ void SettingPanel::ShowSaved() {
         s->SetValueWithoutNotify(static_cast<float>(save.LookSensitivity()));
     }
     ShowSensitivity(save.LookSensitivity());
+    ShowPad();
     if (engine::Toggle* t = fullscreenToggle.get()) {
         t->SetIsOnWithoutNotify(world().Service<engine::Display>().fullscreen());
     }
@@ -138,6 +154,44 @@ void SettingPanel::OnSensitivity(float value) {
     save.SensitivityVolume = std::clamp(stepped, kMinLookSensitivity, kMaxLookSensitivity);
     save.MarkChanged();
     ShowSensitivity(save.SensitivityVolume);
+}
+
+void SettingPanel::ShowPad() {
+    const float deadZone = pad_controls::DeadZone(world());
+    const float speed = pad_controls::LookSpeed(world());
+    if (engine::Slider* s = padDeadZoneSlider.get()) {
+        s->SetValueWithoutNotify(deadZone);
+    }
+    if (engine::Slider* s = padSpeedSlider.get()) {
+        s->SetValueWithoutNotify(speed);
+    }
+    if (engine::Text* label = padDeadZoneValue.get()) {
+        label->SetText(fmt::format("{:.0f}%", deadZone * 100.0f));
+    }
+    if (engine::Text* label = padSpeedValue.get()) {
+        label->SetText(fmt::format("{:.2f}x", speed));
+    }
+}
+
+void SettingPanel::StoreSetting(const char* key, double value) {
+    auto& env = world().Service<engine::Environment>();
+    env.settings.Set(key, value);
+    engine::StoreSettingInFile(env.userSettingsFile(), key, value);
+}
+
+// Both in steps the labels show (1 % of the travel, 0.05x), felt at the next frame.
+void SettingPanel::OnPadDeadZone(float value) {
+    const double stepped = std::round(static_cast<double>(value) * 100.0) / 100.0;
+    StoreSetting(pad_controls::kDeadZoneKey,
+                 std::clamp(stepped, double{pad_controls::kMinDeadZone}, double{pad_controls::kMaxDeadZone}));
+    ShowPad();
+}
+
+void SettingPanel::OnPadSpeed(float value) {
+    const double stepped = std::round(static_cast<double>(value) * 20.0) / 20.0;
+    StoreSetting(pad_controls::kLookSpeedKey, std::clamp(stepped, double{pad_controls::kMinLookSpeed},
+                                                         double{pad_controls::kMaxLookSpeed}));
+    ShowPad();
 }
 
 void SettingPanel::OnFullscreen(bool on) {

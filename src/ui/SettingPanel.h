@@ -1,9 +1,10 @@
 #pragma once
 // The settings: music and effect volumes (heard at once), the language (every
 // label on screen translated again at once), the aim sensitivity (the aim camera's
-// drag speed follows it at once), and full screen. The first three live in the save
-// record; full screen in the settings file the game writes in the data folder, so
-// each is there at the next start. Three developer buttons show only with devKeys.
+// drag speed follows it at once), the game controller's stick dead zone and look
+// speed, and full screen. The first three live in the save record; the stick's two
+// and full screen in the settings file the game writes in the data folder, so each
+// is there at the next start. Three developer buttons show only with devKeys.
 
 #include "engine/core/Ref.h"
 #include "engine/core/Registry.h"
@@ -27,6 +28,10 @@ public:
     engine::Ref<engine::Dropdown> dropdown_Language;  // 0 Chinese, 1 English
     engine::Ref<engine::Slider> sensitivitySlider;
     engine::Ref<engine::Text> sensitivityValue;  // "1.00x"
+    engine::Ref<engine::Slider> padDeadZoneSlider;
+    engine::Ref<engine::Text> padDeadZoneValue;  // "15%"
+    engine::Ref<engine::Slider> padSpeedSlider;
+    engine::Ref<engine::Text> padSpeedValue;  // "1.00x"
     engine::Ref<engine::Toggle> fullscreenToggle;
     engine::Ref<engine::Button> close;
     engine::Ref<engine::Button> closeBG;
@@ -41,6 +46,8 @@ public:
     void OnEffect(float value);
     void OnLanguage(int choice);
     void OnSensitivity(float value);
+    void OnPadDeadZone(float value);
+    void OnPadSpeed(float value);
     void OnFullscreen(bool on);
     void Close();
     void AddMoneyClick();
@@ -52,6 +59,9 @@ public:
 private:
     void ShowSaved();
     void ShowSensitivity(double value);
+    void ShowPad();
+    // Keeps a setting for this run and in the data folder's settings file.
+    void StoreSetting(const char* key, double value);
 };
 
 }  // namespace reef

@@ -482,16 +482,18 @@ def setting_panel():
                         label("arrow", "\ue5c5", (-8, 0), (40, 40), 36, anchor=(1, 0.5), pivot=(1, 0.5)),
                     ])
 
-    def sensitivity(y):
+    def valued_slider(name, value, shown):
         # A shorter track, with the value it stands at beside it.
-        return [slider("sensitivitySlider", (control_x - 30, y), base, 1.0, 300),
-                label("sensitivityValue", "1.00x", (control_x + 170, y), (90, 40), 26, "MiddleLeft", GOLD)]
+        return lambda y: [slider(f"{name}Slider", (control_x - 30, y), base, value, 300),
+                          label(f"{name}Value", shown, (control_x + 170, y), (90, 40), 26, "MiddleLeft", GOLD)]
 
     # (label node, caption, text id, the control(s) at a row's height y)
     rows = [
         ("musicLabel", "音乐", "1012", lambda y: slider("musicSlider", (control_x, y), base)),
         ("effectLabel", "音效", "1013", lambda y: slider("effectSlider", (control_x, y), base)),
-        ("sensitivityLabel", "瞄准灵敏度", "3031", sensitivity),
+        ("sensitivityLabel", "瞄准灵敏度", "3031", valued_slider("sensitivity", 1.0, "1.00x")),
+        ("padDeadZoneLabel", "摇杆死区", "3101", valued_slider("padDeadZone", 0.15, "15%")),
+        ("padSpeedLabel", "摇杆速度", "3102", valued_slider("padSpeed", 1.0, "1.00x")),
         ("languageLabel", "语言", "1011", language_dropdown),
         ("fullscreenLabel", "全屏", "3032", lambda y: check_box("fullscreenToggle", (-14, y), base)),
     ]
@@ -525,6 +527,8 @@ def setting_panel():
                 {"type": "SettingPanel", "musicSlider": f"{base}/musicSlider", "effectSlider": f"{base}/effectSlider",
                  "dropdown_Language": f"{base}/dropdown_Language",
                  "sensitivitySlider": f"{base}/sensitivitySlider", "sensitivityValue": f"{base}/sensitivityValue",
+                 "padDeadZoneSlider": f"{base}/padDeadZoneSlider", "padDeadZoneValue": f"{base}/padDeadZoneValue",
+                 "padSpeedSlider": f"{base}/padSpeedSlider", "padSpeedValue": f"{base}/padSpeedValue",
                  "fullscreenToggle": f"{base}/fullscreenToggle", "close": f"{base}/close", "closeBG": "bg",
                  "addmoney": f"{base}/debug/addmoney", "jump": f"{base}/debug/jump", "cline": f"{base}/debug/cline"},
                 content)

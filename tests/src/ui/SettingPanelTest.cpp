@@ -10,6 +10,7 @@
 #include "engine/platform/Display.h"
 #include "src/core/AudioManager.h"
 #include "src/shooting/CameraControl.h"
+#include "src/shooting/PadControls.h"
 #include "src/ui/SettingPanel.h"
 #include "tests/support/TempDir.h"
 
@@ -117,6 +118,40 @@ TEST_F(SettingPanelTest, FullScreenIsKeptInTheDataFoldersSettingsFile) {
     EXPECT_EQ(file.value("playerNote", ""), "kept") << "the file's other keys stay";
     ASSERT_TRUE(Click(Path("fullscreenToggle")));
     EXPECT_EQ(UserFile().value("window.fullscreen", true), false);
+}
+
+// The stick's rows: stepped, within their bounds, felt by the controls at once and kept in the file.
+TEST_F(SettingPanelTest, TheStickDeadZoneAndSpeedAreStepsWithinBoundsKeptInTheDataFolder) {
+    auto* panel = OpenSettings();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_NEAR(panel->padDeadZoneSlider->value(), pad_controls::kDefaultDeadZone, 1e-6);
+    EXPECT_EQ(panel->padDeadZoneValue->text(), "15%");
+    EXPECT_EQ(panel->padSpeedValue->text(), "1.00x");
+    struct Case {
+        engine::Slider* slider;
+        float pushed;
+        const char* key;
+        double stored;
+        engine::Text* label;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {panel->padDeadZoneSlider.get(), 0.234f, pad_controls::kDeadZoneKey, 0.23,
+         panel->padDeadZoneValue.get(), "23%"},
+        {panel->padDeadZoneSlider.get(), 0.9f, pad_controls::kDeadZoneKey, pad_controls::kMaxDeadZone,
+         panel->padDeadZoneValue.get(), "60%"},
+        {panel->padSpeedSlider.get(), 1.52f, pad_controls::kLookSpeedKey, 1.5, panel->padSpeedValue.get(),
+         "1.50x"},
+        {panel->padSpeedSlider.get(), 0.0f, pad_controls::kLookSpeedKey, pad_controls::kMinLookSpeed,
+         panel->padSpeedValue.get(), "0.25x"},
+    };
+    for (const Case& c : cases) {
+        c.slider->SetValue(c.pushed);
+        EXPECT_NEAR(UserFile().value(c.key, -1.0), c.stored, 1e-6) << c.key << " " << c.pushed;
+        EXPECT_EQ(c.label->text(), c.shown);
+    }
+    EXPECT_NEAR(pad_controls::DeadZone(world), pad_controls::kMaxDeadZone, 1e-6);
+    EXPECT_NEAR(pad_controls::LookSpeed(world), pad_controls::kMinLookSpeed, 1e-6);
 }
 
 TEST_F(SettingPanelTest, AFileThatHoldsNoSettingsIsLeftAlone) {
