@@ -189,4 +189,28 @@ std::string DataManager::GetLocalText(std::string_view id) const {
     return LocalTextFrom(list_LanguageData, id, PlayerLanguage());
 }
 
+std::string DataManager::LocalNameFrom(const std::vector<LanguageData>& table, std::string_view chinese,
+                                       int language) {
+    const LanguageColumn column = ColumnForLanguage(language);
+    for (const LanguageData& row : table) {
+        if (row.Chinese == chinese) {
+            const std::string& text = TextInColumn(row, column);
+            return text.empty() ? std::string(chinese) : text;
+        }
+    }
+    return std::string(chinese);
+}
+
+std::string DataManager::GetLocalName(std::string_view chinese) const {
+    return LocalNameFrom(list_LanguageData, chinese, PlayerLanguage());
+}
+
+std::string DataManager::GetLocalName(std::string_view pattern, long long number) const {
+    std::string text = GetLocalName(pattern);
+    if (const size_t at = text.find("{}"); at != std::string::npos) {
+        text.replace(at, 2, std::to_string(number));
+    }
+    return text;
+}
+
 }  // namespace reef

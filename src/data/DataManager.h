@@ -72,6 +72,13 @@ public:
     // The text of `id` in the player's language; empty when the table has no
     // rows; the id itself (logged once per id) when no row has it.
     std::string GetLocalText(std::string_view id) const;
+    // A name the tables and the game hold in Chinese (a gun, a sea, a fixed message), in the
+    // player's language: the row whose Chinese text it is; the name itself when no row has it.
+    std::string GetLocalName(std::string_view chinese) const;
+    // `GetLocalName(pattern)` with its "{}" replaced by `number`.
+    std::string GetLocalName(std::string_view pattern, long long number) const;
+    static std::string LocalNameFrom(const std::vector<LanguageData>& table, std::string_view chinese,
+                                     int language);
     static std::string LocalTextFrom(const std::vector<LanguageData>& table, std::string_view id,
                                      int language);
 

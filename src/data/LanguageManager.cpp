@@ -31,7 +31,7 @@ void LanguageManager::RenewAllTex() {
             DeleteList.push_back(number);
             continue;
         }
-        data.tex->SetLocalisedText(Lookup(data.id));
+        data.tex->SetLocalisedText(data.id.empty() ? std::string() : Lookup(data.id));
     }
     for (int number : DeleteList) {
         texlist.erase(number);

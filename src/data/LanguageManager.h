@@ -28,7 +28,9 @@ public:
     int index = 0;
     std::vector<int> DeleteList;
 
-    // Registers a label under the next running number, which it returns.
+    // Registers a label under the next running number, which it returns. With an empty id the
+    // label is a component that writes its own texts (names and numbers put together in code):
+    // a change of language calls it with an empty text to write them again.
     int addtex(engine::Ref<ILocalisedLabel> tex, std::string id);
     // Sets every live label to its text again; drops those whose label is gone.
     void RenewAllTex();

@@ -14,6 +14,7 @@
 #include "src/core/AudioManager.h"
 #include "src/core/EventCenter.h"
 #include "src/core/GameObjectPool.h"
+#include "src/data/LanguageManager.h"
 #include "src/data/MyData.h"
 #include "src/game/GameManager.h"
 #include "src/game/WaveManager.h"
@@ -79,9 +80,14 @@ float BattlePanel::GoalRatio(int score, int sumAttack) {
 
 // --- life cycle ---
 
+void BattlePanel::SetLocalisedText(const std::string& /*text*/) {
+    renewbulletnum();
+}
+
 void BattlePanel::Awake() {
     UIBase::Awake();
     instance = this;
+    LanguageManager::Instance().addtex(engine::Ref<ILocalisedLabel>(this), "");
     if (engine::Transform* stars = _starParent.get()) {
         for (engine::Transform* star : stars->children()) {
             star->gameObject()->SetActive(false);

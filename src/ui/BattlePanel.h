@@ -21,6 +21,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "src/data/ILocalisedLabel.h"
 #include "src/data/MyEnemyData.h"
 #include "src/data/MySceneData.h"
 #include "src/ports/IBattleScreen.h"
@@ -32,7 +33,7 @@ class GameManager;
 class WaveManager;
 class WeaponScript;
 
-class BattlePanel : public UIBase, public IBattleScreen {
+class BattlePanel : public UIBase, public IBattleScreen, public ILocalisedLabel {
 public:
     // Seconds of scaled time one use of night vision lasts.
     static constexpr float kInfraredSeconds = 8.0f;
@@ -166,6 +167,8 @@ public:
 
     // --- panel life cycle ---
     void Awake() override;
+    // A change of language (the settings over the pause): the special bullets' labels again.
+    void SetLocalisedText(const std::string& text) override;
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;

@@ -44,8 +44,8 @@ size_t StockSlot(int bulletId) {
 }
 
 std::string StockLabel(const char* kind, int bulletId) {
-    return std::string(kind) + "*<color=\"#FFFF00\">" + std::to_string(Stock(StockSlot(bulletId))) +
-           "</color>";
+    return DataManager::Instance()->GetLocalName(kind) + "*<color=\"#FFFF00\">" +
+           std::to_string(Stock(StockSlot(bulletId))) + "</color>";
 }
 
 }  // namespace
@@ -152,7 +152,8 @@ void BattlePanel::setbullettype(const std::string& name) {
         Show(battle_panel::Parent(label), false);
         return;
     }
-    label->SetText("已装配" + name);
+    label->SetText(DataManager::Instance()->GetLocalName("已装配") +
+                   DataManager::Instance()->GetLocalName(name));
     Show(battle_panel::Parent(label), true);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Renderer.h"
 #include "src/core/AudioManager.h"
+#include "src/data/DataManager.h"
 #include "src/data/MyData.h"
 #include "src/ui/ShowEnemyModel.h"
 #include "src/ui/UIManager.h"
@@ -108,7 +109,7 @@ void ShowEnemyPanel::OnEnter() {
         fishname->SetText(DisplayName(row->name));
     }
     if (money.alive()) {
-        money->SetText(fmt::format("价值：{}", row->money));
+        money->SetText(fmt::format("{}：{}", DataManager::Instance()->GetLocalName("价值"), row->money));
     }
     if (ShowEnemyModel* showcase = ShowEnemyModel::Ensure(world())) {
         showcase->gameObject()->SetActive(true);

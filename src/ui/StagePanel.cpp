@@ -12,6 +12,8 @@
 #include "engine/tween/Tweens.h"
 #include "src/core/AudioManager.h"
 #include "src/core/GameObjectPool.h"
+#include "src/data/DataManager.h"
+#include "src/data/LanguageManager.h"
 #include "src/data/MyData.h"
 #include "src/game/GameManager.h"
 #include "src/ports/Ports.h"
@@ -186,6 +188,12 @@ void StagePanel::SnapListTo(int level) {
 }
 
 void StagePanel::Start() {
+    ShowWeaponModelByIndex(SaveData::Instance().nowSelectWeapon);
+    LanguageManager::Instance().addtex(engine::Ref<ILocalisedLabel>(this), "");
+}
+
+void StagePanel::SetLocalisedText(const std::string& /*text*/) {
+    onloadend();
     ShowWeaponModelByIndex(SaveData::Instance().nowSelectWeapon);
 }
 
@@ -443,17 +451,20 @@ engine::Routine StagePanel::PlainSwitch(int level) {
 void StagePanel::onloadend() {
     const MySceneData* row = StageRow(NowLevel());
     if (engine::Text* chapter = sea1.get()) {
-        chapter->SetText(row != nullptr ? "第" + std::to_string(row->Chapter) + "章" : std::string());
+        chapter->SetText(row != nullptr ? DataManager::Instance()->GetLocalName("第{}章", row->Chapter)
+                                        : std::string());
     }
     if (engine::Text* sea = sea2.get()) {
-        sea->SetText(row != nullptr && !row->Sea.empty() ? row->Sea : std::string("未知海域"));
+        sea->SetText(DataManager::Instance()->GetLocalName(row != nullptr && !row->Sea.empty() ? row->Sea
+                                                                                               : "未知海域"));
     }
     if (engine::Text* progress = zhangjie.get()) {
         int highest = 0;
         for (const auto& [id, stars] : SaveData2::Instance().List_LevelStarCount()) {
             highest = std::max(highest, id);
         }
-        progress->SetText("还有" + std::to_string(StagesToNextScene(highest)) + "关解锁新场景 >>");
+        progress->SetText(
+            DataManager::Instance()->GetLocalName("还有{}关解锁新场景 >>", StagesToNextScene(highest)));
     }
 }
 
@@ -488,6 +499,21 @@ void StagePanel::ShowWeaponModelByIndex(int index) {
     for (const auto& model : list_WeaponModel) {
         if (engine::GameObject* go = model.get()) {
             go->SetActive(row != nullptr && go->name() == row->prefab_name);
+            ShowModelName(*go);
+        }
+    }
+}
+
+void StagePanel::ShowModelName(engine::GameObject& model) {
+    engine::Transform* child = model.transform()->Find("name");
+    engine::Text* label = child != nullptr ? child->gameObject()->GetComponent<engine::Text>() : nullptr;
+    if (label == nullptr) {
+        return;
+    }
+    for (const MyWeaponData& weapon : MyData::myweapondatas()) {
+        if (weapon.prefab_name == model.name()) {
+            label->SetText(DataManager::Instance()->GetLocalName(weapon.name));
+            return;
         }
     }
 }

@@ -14,6 +14,7 @@
 #include "engine/ui/ListView.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "src/data/ILocalisedLabel.h"
 #include "src/data/MySceneData.h"
 #include "src/game/GameState.h"
 #include "src/ports/IStagePanel.h"
@@ -24,7 +25,7 @@ namespace reef {
 
 class StartBullet;
 
-class StagePanel : public UIBase, public IStagePanel {
+class StagePanel : public UIBase, public IStagePanel, public ILocalisedLabel {
 public:
     // The live stage panel (empty when none).
     static inline engine::Ref<StagePanel> Instance;
@@ -68,11 +69,15 @@ public:
     // The weapon shop grants the first gun while the menu is being built, after this
     // panel was first shown: the gun on show is looked up again once everything is awake.
     void Start() override;
+    // A change of language: the chapter, the sea, the progress and the gun names again.
+    void SetLocalisedText(const std::string& text) override;
     void Update() override;
     void LateUpdate() override;
     void OnDestroy() override;
     void OnResume() override;
 
+    // The gun model's caption (its child "name") in the player's language.
+    void ShowModelName(engine::GameObject& model);
     void SelectWeapon(int index);
     void renewIllustrated();
     void renewbulletnum();

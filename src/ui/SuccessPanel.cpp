@@ -197,7 +197,8 @@ void SuccessPanel::SetStar() {
         logs->LogMissionPassEvent(std::to_string(gm->nowLevel), ratedStars_);
     }
     if (engine::Text* score = text_Score.get()) {
-        score->SetText("得分 " + std::to_string(gm->nowScore) + " / " + std::to_string(goal));
+        score->SetText(DataManager::Instance()->GetLocalName("得分") + " " + std::to_string(gm->nowScore) +
+                       " / " + std::to_string(goal));
     }
 }
 

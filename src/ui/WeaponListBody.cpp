@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "src/core/AudioManager.h"
+#include "src/data/DataManager.h"
 #include "src/ui/WeaponPanel.h"
 
 namespace reef {
@@ -48,7 +49,7 @@ void WeaponListBody::SetItemData(const MyWeaponData& itemData, uint32_t tex, Wea
         GunImage->SetEnabled(tex != 0);
     }
     if (nameText.alive()) {
-        nameText->SetText(itemData.name);
+        nameText->SetText(DataManager::Instance()->GetLocalName(itemData.name));
     }
     mItemDataIndex = -1;
     if (engine::Transform* models = WeapenModel.get()) {

@@ -14,6 +14,7 @@
 #include "src/core/EventCenter.h"
 #include "src/core/UIEventListener.h"
 #include "src/data/DataManager.h"
+#include "src/data/LanguageManager.h"
 #include "src/data/MyData.h"
 #include "src/game/GameManager.h"
 #include "src/save/SaveData.h"
@@ -103,16 +104,17 @@ void WeaponPanel::GrantStarterWeapons() {
 }
 
 std::string WeaponPanel::StatLine(const char* label, float value) {
-    return fmt::format("<color=#ABF359>{}</color>:{}", label, value);
+    return fmt::format("<color=#ABF359>{}</color>:{}", DataManager::Instance()->GetLocalName(label), value);
 }
 
 std::string WeaponPanel::StatLine(const char* label, int value) {
-    return fmt::format("<color=#ABF359>{}</color>:{}", label, value);
+    return fmt::format("<color=#ABF359>{}</color>:{}", DataManager::Instance()->GetLocalName(label), value);
 }
 
 void WeaponPanel::Awake() {
     UIBase::Awake();
     Instance = this;
+    LanguageManager::Instance().addtex(engine::Ref<ILocalisedLabel>(this), "");
 
     // The tab group: tag1 is tab 0, tag2 tab 1.
     tglist.addtag(tag1.get());
@@ -153,6 +155,17 @@ void WeaponPanel::Awake() {
     // Normally loaded by the game manager's creation; reading them twice costs nothing.
     MyData::InitMyData();
     loaddata();
+}
+
+void WeaponPanel::SetLocalisedText(const std::string& /*text*/) {
+    for (const auto& entry : weaponlist) {
+        if (WeaponListBody* body = entry.get(); body != nullptr && body->nameText.alive()) {
+            body->nameText->SetText(DataManager::Instance()->GetLocalName(body->weaponData.name));
+        }
+    }
+    if (!weaponlist.empty()) {
+        renewdata(nowid);
+    }
 }
 
 void WeaponPanel::OnDestroy() {
@@ -304,7 +317,7 @@ void WeaponPanel::renewdata(int id) {
         SetText(gundata2, StatLine("威力", PowerPerRelease(world(), data)));
     }
     SetText(gunmoney, std::to_string(data.money));
-    SetText(gunname, data.name);
+    SetText(gunname, DataManager::Instance()->GetLocalName(data.name));
     if (gunimage.alive()) {
         const uint32_t picture = selected->GunImage.alive() ? selected->GunImage->renderTexture : 0;
         gunimage->renderTexture = picture;

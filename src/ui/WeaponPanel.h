@@ -13,6 +13,7 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "src/data/ILocalisedLabel.h"
 #include "src/data/MyWeaponData.h"
 #include "src/save/PList.h"
 #include "src/ui/UIBase.h"
@@ -23,7 +24,7 @@ namespace reef {
 
 class WeaponListBody;
 
-class WeaponPanel : public UIBase {
+class WeaponPanel : public UIBase, public ILocalisedLabel {
 public:
     // Canvas units per entry, and the list's extra width beyond its entries.
     static constexpr float kEntryWidth = 200.0f;
@@ -71,6 +72,8 @@ public:
     int newweapenid = -1;
 
     void Awake() override;
+    // A change of language: the names in the list and the selected weapon's texts again.
+    void SetLocalisedText(const std::string& text) override;
     void OnDestroy() override;
 
     // The owned list of the open tab: the guns on tab 0, the ammunition on tab 1.

@@ -20,6 +20,10 @@ namespace {
 
 constexpr const char* kSettings = "UICanvas/bg/PopPanel/Setting(Clone)/bg/content/";
 constexpr const char* kRankLabel = "UICanvas/bg/TopBar/btn_Rank/t";
+constexpr const char* kChapter = "UICanvas/bg/Homes/StagePanel/bg/content/BlackBg/Chapter/sea1";
+constexpr const char* kSea = "UICanvas/bg/Homes/StagePanel/bg/content/BlackBg/Chapter/sea2";
+constexpr const char* kGunName = "UICanvas/bg/Homes/StagePanel/bg/content/WeaponCard/Models/SR01/name";
+constexpr const char* kPlayCost = "UICanvas/bg/Homes/StagePanel/bg/content/BlackBg/btn_Play/cost/t";
 
 std::string LabelText(engine::World& world, const char* path) {
     engine::GameObject* go = world.Find(path);
@@ -39,6 +43,11 @@ TEST(SettingsRestart, LanguageSensitivityAndFullScreenSurviveARestart) {
         ASSERT_TRUE(engine::ClickWidget(world, std::string(kSettings) + "dropdown_Language"));
         ASSERT_TRUE(engine::ClickWidget(world, std::string(kSettings) + "Dropdown List/Item 1"));
         EXPECT_EQ(LabelText(world, kRankLabel), "Ranking") << "the home screen behind changes at once";
+        // Texts put together in code too: the chapter, the sea, the gun on the stage page.
+        EXPECT_EQ(LabelText(world, kChapter), "Chapter 1");
+        EXPECT_EQ(LabelText(world, kSea), "Coral Shallows");
+        EXPECT_EQ(LabelText(world, kGunName), "Stalker");
+        EXPECT_EQ(LabelText(world, kPlayCost), "Stamina -1");
         auto* panel = dynamic_cast<SettingPanel*>(UIManager::Instance()->GetUI(UIPanelType::Setting));
         ASSERT_NE(panel, nullptr);
         panel->sensitivitySlider->SetValue(1.5f);
@@ -50,6 +59,7 @@ TEST(SettingsRestart, LanguageSensitivityAndFullScreenSurviveARestart) {
     autoplay::MenuPlayer menu(world, game.driver());
     ASSERT_TRUE(menu.OpenMenu("Menu"));
     EXPECT_EQ(LabelText(world, kRankLabel), "Ranking");
+    EXPECT_EQ(LabelText(world, kChapter), "Chapter 1");
     EXPECT_TRUE(world.Service<engine::Environment>().settings.GetBool("window.fullscreen", false));
     EXPECT_DOUBLE_EQ(SaveData::Instance().SensitivityVolume, 1.5);
     // In a battle the aim camera turns half as fast again as at the default.

@@ -81,6 +81,28 @@ TEST(LocalText, IdsMatchExactly) {
     EXPECT_EQ(DataManager::LocalTextFrom(table, "1047 ", 10), "1047 ");
 }
 
+// Names the tables and the game hold in Chinese: the row whose Chinese text it is, the name
+// itself when no row has it (a gun a table adds later still shows), and a number put in.
+TEST(LocalName, ByItsChineseTextOrItself) {
+    LanguageData gun = EveryColumn("4001");
+    gun.Chinese = "潜猎者";
+    gun.English = "Stalker";
+    LanguageData untranslated = EveryColumn("4002");
+    untranslated.Chinese = "浪涌";
+    untranslated.English = "";
+    const std::vector<LanguageData> table{gun, untranslated};
+    struct Case {
+        const char* name;
+        int language;
+        const char* shown;
+    };
+    for (const Case c : {Case{"潜猎者", 10, "Stalker"}, Case{"潜猎者", 6, "潜猎者"},
+                         Case{"利维坦", 10, "利维坦"}, Case{"浪涌", 10, "浪涌"}, Case{"", 10, ""}}) {
+        EXPECT_EQ(DataManager::LocalNameFrom(table, c.name, c.language), c.shown)
+            << c.name << " " << c.language;
+    }
+}
+
 // GetLocalText follows the player's language as its source reports it.
 TEST(LocalText, FollowsThePlayersLanguage) {
     engine::World world;
