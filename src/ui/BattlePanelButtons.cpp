@@ -43,8 +43,9 @@ size_t StockSlot(int bulletId) {
     return BulletKind::Special(bulletId)->stockSlot;
 }
 
-std::string StockLabel(const char* kind, int bulletId) {
-    return DataManager::Instance()->GetLocalName(kind) + "*<color=\"#FFFF00\">" +
+// `textId` names the kind shortly enough for the label under its button.
+std::string StockLabel(const char* textId, int bulletId) {
+    return DataManager::Instance()->GetLocalText(textId) + "*<color=\"#FFFF00\">" +
            std::to_string(Stock(StockSlot(bulletId))) + "</color>";
 }
 
@@ -54,13 +55,13 @@ std::string StockLabel(const char* kind, int bulletId) {
 
 void BattlePanel::renewbulletnum() {
     if (engine::Text* t = TEXT_capture.get()) {
-        t->SetText(StockLabel("渔网弹", BulletKind::kCapture));
+        t->SetText(StockLabel("4057", BulletKind::kCapture));
     }
     if (engine::Text* t = TEXT_bait.get()) {
-        t->SetText(StockLabel("诱饵弹", BulletKind::kBait));
+        t->SetText(StockLabel("4063", BulletKind::kBait));
     }
     if (engine::Text* t = TEXT_blast.get()) {
-        t->SetText(StockLabel("爆炸弹", BulletKind::kBlast));
+        t->SetText(StockLabel("4064", BulletKind::kBlast));
     }
 }
 

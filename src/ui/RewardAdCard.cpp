@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/io/Environment.h"
+#include "src/data/DataManager.h"
 #include "src/services/ServiceSdks.h"
 
 namespace reef {
@@ -102,8 +103,9 @@ void RewardAdCard::Update() {
 void RewardAdCard::ShowState() {
     const int seconds = static_cast<int>(std::ceil(remaining_ - 1e-6));
     if (countdownText.alive() && (seconds != shownSeconds_ || ended_)) {
-        countdownText->SetText(ended_ ? std::string("奖励已获得")
-                                      : "广告剩余 " + std::to_string(seconds) + " 秒");
+        const DataManager* texts = DataManager::Instance();
+        countdownText->SetText(ended_ ? texts->GetLocalName("奖励已获得")
+                                      : texts->GetLocalName("广告剩余 {} 秒", seconds));
     }
     shownSeconds_ = seconds;
     if (progress.alive()) {
@@ -113,7 +115,7 @@ void RewardAdCard::ShowState() {
         closeButton->gameObject()->SetActive(ended_ || allowSkip_);
     }
     if (closeLabel.alive()) {
-        closeLabel->SetText(ended_ ? "关闭" : "跳过");
+        closeLabel->SetText(DataManager::Instance()->GetLocalName(ended_ ? "关闭" : "跳过"));
     }
 }
 
