@@ -10,6 +10,7 @@
 
 #include "app/GameSetup.h"
 #include "engine/core/World.h"
+#include "src/replay/StageDigest.h"
 
 namespace reef::app {
 
@@ -26,19 +27,10 @@ public:
     ~HeadlessGame();
 };
 
-// What a stage looks like after a run: enough to tell two runs apart.
-struct StageDigest {
-    uint64_t frames = 0;
-    int score = 0;
-    int bullets = 0;
-    int creatures = 0;
-    // FNV-1a over the bit patterns of every creature's position, in spawn order.
-    uint64_t positionsHash = 0;
-
-    bool operator==(const StageDigest&) const = default;
-};
-std::string FormatDigest(const StageDigest& digest);
-StageDigest TakeDigest(engine::World& world);
+// The digest of a stage run (src/replay).
+using reef::FormatDigest;
+using reef::StageDigest;
+using reef::TakeDigest;
 
 // Who moves the finger during a determinism run.
 enum class DigestInput {

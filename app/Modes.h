@@ -14,6 +14,7 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitNoStart = 1;  // the stage or the start scene could not be loaded
 inline constexpr int kExitBadScript = 2;
 inline constexpr int kExitNoPicture = 3;  // no window for a screenshot, or the PNG not written
+inline constexpr int kExitBadReplay = 5;  // a replay refused (unreadable, another build) or ended otherwise
 
 // The window (unless headless), the drivers and the --script input; an exit
 // code when the run cannot go on.
@@ -27,6 +28,10 @@ int RunScreenshot(Game& game, const Options& options);
 int RunAutoplay(Game& game, const Options& options);
 // A journey from the start scene, offscreen in fixed steps, checked at its checkpoints.
 int RunJourney(Game& game, const Options& options);
+
+// A recorded stage played again, in the window or headless, from the menu as it was played;
+// prints one line with its end and whether it is the one recorded (ReplayMode.cpp).
+int RunReplay(Game& game, const Options& options);
 
 // Delivers the quit notice when the run ends, however it ends, so the save is written.
 class QuitNotice {

@@ -1,6 +1,7 @@
 #include "app/Options.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include <CLI/CLI.hpp>
 
@@ -9,12 +10,26 @@
 
 namespace reef::app {
 
+std::filesystem::path ReplayDataDir() {
+    std::error_code ec;
+    std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+    std::string pattern = ((ec ? std::filesystem::path("/tmp") : base) / "reefhunt-replay-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        engine::log::Error("replay: no data folder of its own can be made under {}; using {}", base.string(),
+                           pattern);
+    }
+    return pattern;
+}
+
 Mode Options::mode() const {
     if (autoplay > 0) {
         return Mode::Autoplay;
     }
     if (!journey.empty()) {
         return Mode::Journey;
+    }
+    if (!replay.empty()) {
+        return Mode::Replay;
     }
     return screenshot.empty() ? Mode::Play : Mode::Screenshot;
 }
@@ -26,6 +41,9 @@ GameSetup Options::Setup() const {
     setup.generatedAssets = REEF_GENERATED_ASSETS_DIR;
     setup.dataDir =
         dataDir.empty() ? engine::AppPaths::DefaultPersistentData() : std::filesystem::path(dataDir);
+    if (!replay.empty()) {
+        setup.dataDir = ReplayDataDir();
+    }
     setup.settingsFile = settingsFile;
     setup.overrides = overrides;
     setup.seed = seed;
@@ -48,6 +66,8 @@ std::variant<Options, int> ParseOptions(int argc, char** argv) {
     cli.add_option("--journey", opt.journey,
                    "Play a journey file (tests/journeys) and check its checkpoints");
     cli.add_option("--pictures", opt.pictures, "Where a journey saves its pictures");
+    cli.add_option("--replay", opt.replay,
+                   "Play a recorded stage again (the data folder's replays/) and check it ends as recorded");
     std::string size;
     cli.add_option("--size", size, "The window's size in pixels, WxH (default 1280x720)");
     cli.add_option("--stage", opt.stage, "Start this stage (its scene, Battle, the selected gun)")

@@ -18,6 +18,7 @@ enum class Mode {
     Screenshot,  // --screenshot FILE: N fixed frames, then a PNG
     Autoplay,    // --autoplay N: the bot plays N stages from the menu
     Journey,     // --journey FILE: a player's journey, played offscreen and checked
+    Replay,      // --replay FILE: a stage played again from its recorded input
 };
 
 struct Options {
@@ -31,6 +32,7 @@ struct Options {
     std::string screenshot;
     std::string scene;
     std::string journey;
+    std::string replay;
     // Where a journey saves its pictures.
     std::string pictures = "journey-pictures";
     // The window's (and a screenshot's) size in pixels.
@@ -46,9 +48,13 @@ struct Options {
     BalanceCommand balance;
 
     Mode mode() const;
-    // The folders, settings and seed of the game these options describe.
+    // The folders, settings and seed of the game these options describe. A replay plays in a
+    // data folder of its own, so the player's save is never touched by it.
     GameSetup Setup() const;
 };
+
+// A new, empty folder under the system's temporary folder for a replay's game.
+std::filesystem::path ReplayDataDir();
 
 // The options, or the exit code when the command line asked for help or was
 // wrong (the reason is printed).

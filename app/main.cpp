@@ -32,6 +32,8 @@ int main(int argc, char** argv) {
             return RunAutoplay(game, options);
         case Mode::Journey:
             return RunJourney(game, options);
+        case Mode::Replay:
+            return RunReplay(game, options);
     }
     return kExitOk;
 }

@@ -79,6 +79,8 @@ private:
 
     // How much brighter than the middle of the view a creature must be in night vision (0..255).
     static constexpr float kNightVisionContrast = 80.0f;
+    // Or this many times as bright: a fish against the brighter water far off stands out less in levels.
+    static constexpr float kNightVisionRatio = 1.35f;
 
     engine::World& world_;
     engine::HeadlessDriver& driver_;

@@ -325,7 +325,7 @@ bool JourneyRunner::CheckFishDrawnInNightVision(std::string& detail) {
         const float bright = inside[inside.size() * 3 / 4];
         const float sea = around[around.size() / 2];
         each += fmt::format(" {:.0f}/{:.0f}", bright, sea);
-        standOut += bright > sea + kNightVisionContrast ? 1 : 0;
+        standOut += bright > sea + kNightVisionContrast || bright > sea * kNightVisionRatio ? 1 : 0;
     }
     detail = fmt::format("{} of {} creatures on screen stand out (creature/sea:{}; view median {:.0f})",
                          standOut, seen, each, median);

@@ -17,6 +17,7 @@
 #include "src/data/MyData.h"
 #include "src/game/GameManager.h"
 #include "src/ports/Ports.h"
+#include "src/replay/ReplayRecorder.h"
 #include "src/save/SaveData.h"
 #include "src/save/SaveData2.h"
 #include "src/services/LogServerManager.h"
@@ -611,15 +612,58 @@ void StagePanel::btn_PlayClick() {
         UIManager::Instance()->PushPanel(UIPanelType::GetStrengthPanel);
         return;
     }
+    PlayStageFresh(NowLevel());
+}
+
+bool StagePanel::PlayStageFresh(int level) {
+    const MySceneData* row = StageRow(level);
+    if (row == nullptr || switching()) {
+        engine::log::Error("StagePanel: stage {} cannot start now ({})", level,
+                           row == nullptr ? "it has no stage row" : "a scene switch is running");
+        return false;
+    }
+    StartCoroutine(FreshBattle(level, row));
+    return true;
+}
+
+engine::Routine StagePanel::FreshBattle(int level, const MySceneData* row) {
+    // Every battle starts from a scene loaded for it with a seed it keeps, so its replay starts
+    // from the same place: the creatures behind the menu have swum for as long as it was open.
+    ++switching_;
     MakeWayForBattle(world());
-    GameManager* gm = GameManager::Instance();
+    FadeOverlay(1.0f, kFadeSeconds);
+    co_await engine::WaitForSeconds(kFadeSeconds);
+    // At the end of the frame: nothing else draws from the random source before the load.
+    co_await engine::WaitForEndOfFrame();
+    engine::GameObject& host = *transform()->root()->gameObject();
+    ReplayRecorder& recorder = ReplayRecorder::On(host);
+    const uint32_t seed = recorder.NextSeed();
+    GameObjectPool::Instance()->CloseGameObjectWithKey(kBulletPoolKey);
+    world().random().InitState(seed);
+    GameManager::SetCarriedLevel(level);
+    world().scenes().LoadScene(SceneName(*row));
+    co_await engine::NextFrame();
+    scendDataHid = *row;
+    --switching_;
+    BeginBattle(level);
+    recorder.Begin(level, seed);
+    FadeOverlay(0.0f, kFadeSeconds);
+}
+
+void StagePanel::BeginBattle(int level) {
+    GameManager* gm = world().FindObjectOfType<GameManager>(true);
+    if (gm == nullptr) {
+        engine::log::Error("StagePanel: stage {}'s scene has no GameManager; no battle", level);
+        return;
+    }
+    gm->SetNowLevel(level);
     gm->InitPlayerController(SaveData::Instance().nowSelectWeapon);
     UIManager::Instance()->PushPanel(UIPanelType::BattlePanel);
     gm->gameState = GameState::Battle;
     if (LogServerManager* logs = LogServerManager::Instance()) {
         logs->LogStartBattle();
     }
-    tamiroLogManager::Send(tamiro_game_battlemap(NowLevel(), 0, "休闲模式"));
+    tamiroLogManager::Send(tamiro_game_battlemap(level, 0, "休闲模式"));
 }
 
 void StagePanel::Getfreeweapon() {

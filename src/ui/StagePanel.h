@@ -99,6 +99,10 @@ public:
     void ShowWeaponModelByIndex(int index);
 
     void btn_PlayClick();
+    // Starts stage `level` in a freshly loaded scene, its random source seeded from the
+    // recorder (a replay's seed when one is expected): the battle begins two frames on, after
+    // the fade to black. False (logged) when the stage has no scene or a switch is running.
+    bool PlayStageFresh(int level);
     void btn_LeftClick();
     void btn_RightClick();
 
@@ -132,6 +136,9 @@ private:
     engine::Routine FadeSwitch(int level, std::function<void()> onHasFadeIn,
                                std::function<void()> onStartFadeOut);
     engine::Routine PlainSwitch(int level);
+    engine::Routine FreshBattle(int level, const MySceneData* row);
+    // The battle starts on the stage scene now loaded (the game manager's stage, the gun).
+    void BeginBattle(int level);
     void FadeOverlay(float alpha, float seconds);
 
     bool firstEnable_ = true;

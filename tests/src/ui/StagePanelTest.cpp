@@ -271,11 +271,16 @@ TEST_F(StagePanelTest, PlayNeedsStaminaThenStartsTheStageWithTheSelectedGun) {
     save.strength = 20;
     save.lastgetstrength = Now();
     save.lastgetstrength.utc -= std::chrono::minutes(7);
+    const engine::Ref<GameManager> behind(Manager());
     ASSERT_TRUE(Click(play));
     Frames(2);
     EXPECT_EQ(save.strength, 19);
     // Below the cap the point already growing keeps growing: the seven minutes are kept.
     EXPECT_EQ(Now().SecondsSince(save.lastgetstrength), 7 * 60.0);
+    // The battle starts behind a fade to black in a scene loaded for it.
+    EXPECT_EQ(UIManager::Instance()->Top(), nullptr);
+    Frames(static_cast<int>(StagePanel::kFadeSeconds * 50) + 3);
+    EXPECT_FALSE(behind.alive()) << "the stage scene was loaded afresh";
     ASSERT_NE(UIManager::Instance()->Top(), nullptr);
     EXPECT_EQ(UIManager::Instance()->Top()->gameObject()->name(), "BattlePanel(Clone)");
     GameManager* gm = Manager();

@@ -1,0 +1,80 @@
+// Replays through the executable: every stage the bot plays from the menu is kept, and
+// `--replay` plays it again to the same end without touching the player's save; a replay
+// that ends otherwise, or comes from another build, says so and fails.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "src/replay/StageReplay.h"
+#include "tests/app/RunCommand.h"
+#include "tests/support/ShippedScenes.h"
+#include "tests/support/TempDir.h"
+
+namespace reef {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Slurp(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+test::CommandRun Replay(const fs::path& file) {
+    return test::RunCommand(std::string(REEF_EXECUTABLE) + " --headless --replay '" + file.string() +
+                            "' 2>/dev/null");
+}
+
+TEST(ReplayCommand, AStagePlayedFromTheMenuPlaysBackToTheSameEndAndRefusesWhatItCannotPlay) {
+    ASSERT_TRUE(test::ShippedScenesPresent({"Menu", "场景1"}));
+    const fs::path data = test::TestTempDir("replayrun");
+    const test::CommandRun played =
+        test::RunCommand(std::string(REEF_EXECUTABLE) + " --headless --autoplay 2 --data-dir '" +
+                         data.string() + "' 2>/dev/null");
+    ASSERT_EQ(played.status, 0) << played.out;
+    const std::vector<fs::path> kept = KeptReplays(ReplayFolder(data));
+    ASSERT_EQ(kept.size(), 2u) << "one replay per stage played";
+    const std::string saveBefore = Slurp(data / "Data" / "Save");
+
+    for (const fs::path& file : kept) {
+        std::string error;
+        auto recorded = ReadReplay(file, error);
+        ASSERT_TRUE(recorded) << error;
+        const test::CommandRun run = Replay(file);
+        EXPECT_EQ(run.status, 0) << run.out;
+        EXPECT_NE(
+            run.out.find("result=" + recorded->result + " " + FormatDigest(recorded->end) + " same=yes"),
+            std::string::npos)
+            << run.out;
+    }
+    EXPECT_EQ(Slurp(data / "Data" / "Save"), saveBefore) << "a replay plays in a data folder of its own";
+
+    // The same input with another recorded end, and a file from another build.
+    nlohmann::json doc = nlohmann::json::parse(Slurp(kept.front()));
+    doc["end"]["score"] = doc["end"]["score"].get<int>() + 1;
+    const fs::path otherEnd = data / "other-end.json";
+    std::ofstream(otherEnd) << doc.dump();
+    const test::CommandRun differs = Replay(otherEnd);
+    EXPECT_NE(differs.status, 0);
+    EXPECT_NE(differs.out.find("same=no"), std::string::npos) << differs.out;
+
+    doc = nlohmann::json::parse(Slurp(kept.front()));
+    doc["build"] = "older-build";
+    const fs::path older = data / "older.json";
+    std::ofstream(older) << doc.dump();
+    const test::CommandRun refused = Replay(older);
+    EXPECT_NE(refused.status, 0);
+    EXPECT_NE(refused.out.find("refused: replay " + older.string() + " was recorded by build older-build"),
+              std::string::npos)
+        << refused.out;
+    test::RemoveTestTempDir(data);
+}
+
+}  // namespace
+}  // namespace reef
