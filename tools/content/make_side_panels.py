@@ -97,9 +97,12 @@ def close_button(name="btn_Close", pos=(-14, -14)):
 
 
 def card(size, title, key, children, pos=(0, 0), title_width=320):
-    """The animated content: a dark card with the orange title pill across its top edge."""
+    """The animated content: a dark card with the orange title pill across its top edge. The card
+    takes the presses that miss its controls (a press goes to the nearest handler above what it
+    meets), so only a press beside it reaches the dimmed background that closes many of these."""
     w, h = size
-    return node("content", rect(pos, size), [image(CARD, "ui/round32")], [
+    return node("content", rect(pos, size), [image(CARD, "ui/round32", raycast=True),
+                                             {"type": "Button", "transition": 0}], [
         node("header", rect((0, h / 2 - 8), (title_width, 76)), [image(ORANGE, "ui/round32")], [
             label("title", title, (0, 0), (title_width - 20, 66), 36, key=key),
         ]),
@@ -283,7 +286,8 @@ def turntable_panel():
                                        "turntable": base}],
             "children": [
                 node("bg", stretch(), [image(DIM, raycast=True), {"type": "Button", "transition": 0}]),
-                node("panel", rect((0, 0), (620, 680)), [image(CARD, "ui/round32")], [
+                # The card takes the presses that miss its buttons; only one beside it reaches bg.
+                node("panel", rect((0, 0), (620, 680)), [image(CARD, "ui/round32", raycast=True)], [
                     node("header", rect((0, 332), (320, 76)), [image(ORANGE, "ui/round32")], [
                         label("title", "转盘抽奖", (0, 0), (300, 66), 36, key="3005"),
                     ]),

@@ -143,8 +143,10 @@ TEST_F(LuckyWheelTest, SpinningAgainKeepsTheAmountsAndOpeningAgainRollsThem) {
 class TurntableTest : public SidePanelMenuFixture {
 protected:
     TurntableTest() {
+        // Where the menu scene has it: on the canvas, under the pop-ups.
         engine::GameObject* popup =
-            world.Instantiate(world.resources()->LoadPrefab("Prefabs/UI/TurntablePanel"), nullptr);
+            world.Instantiate(world.resources()->LoadPrefab("Prefabs/UI/TurntablePanel"),
+                              world.Find("UICanvas/bg")->transform());
         panel = popup->GetComponent<TurntablePanel>();
         Frames(1);
     }
@@ -188,6 +190,18 @@ TEST_F(TurntableTest, WithoutAnAdTheWheelStaysStillAndLeaveCloses) {
     EXPECT_FALSE(panel->spinning());
     EXPECT_TRUE(capture.Contains("no game manager"));
     panel->click_getout();
+    EXPECT_FALSE(panel->gameObject()->activeSelf());
+}
+
+TEST_F(TurntableTest, APressOnTheCardKeepsItAndOneBesideItCloses) {
+    ASSERT_NE(panel, nullptr);
+    panel->show();
+    Frames(20);
+    const std::optional<glm::vec2> bare = BareSpotOn(world.Find("UICanvas/bg/TurntablePanel/panel"));
+    ASSERT_TRUE(bare.has_value());
+    Press(*bare);
+    EXPECT_TRUE(panel->gameObject()->activeSelf());
+    Press({8, 8});
     EXPECT_FALSE(panel->gameObject()->activeSelf());
 }
 

@@ -4,6 +4,7 @@
 #include "SidePanelMenuFixture.h"
 #include "engine/io/Environment.h"
 #include "engine/ui/LayoutElement.h"
+#include "engine/ui/UiSystem.h"
 #include "src/game/GameManager.h"
 #include "src/ui/JuHuaPanel.h"
 #include "src/ui/LayoutElementTween.h"
@@ -11,6 +12,7 @@
 #include "src/ui/RookiePanel.h"
 #include "src/ui/ShopPanel.h"
 #include "src/ui/TipsPanel.h"
+#include "src/ui/UIPanelType.h"
 #include "src/ui/taglist.h"
 
 namespace reef::test {
@@ -53,6 +55,25 @@ protected:
         return gm;
     }
 };
+
+// A press on a card, away from its controls, leaves the panel open: only a press beside the
+// card reaches the dimmed background that closes it.
+TEST_F(PromptsTest, APressOnTheCardItselfKeepsThePanelOpen) {
+    for (const UIPanelType type :
+         {UIPanelType::Setting, UIPanelType::RankPanel, UIPanelType::PlayerInfoPanel,
+          UIPanelType::LuckyWheelPanel, UIPanelType::OnlineRevenuePanel, UIPanelType::GetStrengthPanel,
+          UIPanelType::DailyGiftPanel, UIPanelType::RatePanel, UIPanelType::RookiePanel}) {
+        SCOPED_TRACE(UIPanelTypeName(type));
+        UIBase* panel = Open<UIBase>(type);
+        ASSERT_NE(panel, nullptr);
+        Frames(20);  // grown in
+        const std::optional<glm::vec2> bare = BareSpotOn(panel->content()->gameObject());
+        ASSERT_TRUE(bare.has_value()) << "no bare spot on the card takes a press";
+        Press(*bare);
+        EXPECT_EQ(UIManager::Instance()->Top(), panel);
+        Close(panel);
+    }
+}
 
 TEST_F(PromptsTest, TheDailyGiftPaysOnceADayAndAgainOnNewYearsDay) {
     fakeClock->Set(At("2026-12-31T20:00:00+08:00"));

@@ -5,8 +5,11 @@
 
 #include <string>
 
+#include <optional>
+
 #include "UiPanelFixture.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "src/GameTypes.h"
 #include "src/data/mTextAdd.h"
 #include "src/ui/SidePanelTypes.h"
@@ -58,6 +61,25 @@ protected:
         UIManager::Instance()->PushPanel(type);
         Frames(2);
         return dynamic_cast<T*>(UIManager::Instance()->GetUI(type));
+    }
+    // The first point of a coarse grid where `card` itself is what a press meets.
+    std::optional<glm::vec2> BareSpotOn(engine::GameObject* card) {
+        auto& ui = world.Service<engine::UiSystem>();
+        for (int y = 0; y < world.screen().height; y += 16) {
+            for (int x = 0; x < world.screen().width; x += 16) {
+                const glm::vec2 at{static_cast<float>(x), static_cast<float>(y)};
+                if (ui.Raycast(at) == card) {
+                    return at;
+                }
+            }
+        }
+        return std::nullopt;
+    }
+    void Press(glm::vec2 at) {
+        auto& ui = world.Service<engine::UiSystem>();
+        ui.InjectPress(at);
+        ui.InjectRelease(at);
+        Frames(1);
     }
     void Close(UIBase* panel) {
         UIManager::Instance()->PopPanel(panel->gameObject()->name());
