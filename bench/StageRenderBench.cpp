@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -22,9 +23,12 @@ namespace fs = std::filesystem;
 
 // Frames before measuring: the weapon is revealed a second into a stage, the menu settles its pages.
 constexpr int kWarmUpFrames = 75;
+constexpr int kSettleFrames = 300;
 
 // state.range(0): the stage to start (1, 21 and 41 open the three stage scenes), or 0 for the home
-// screen. The view is scaled as the shipped settings scale it.
+// screen. state.range(1): 0 draws the view at the shipped scale; 1 lets it adapt to the frame
+// budget as a windowed run does, each frame reporting its own length, and counts the frames that
+// kept to the budget.
 void BM_RenderGameFrame(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);  // nothing is heard; SDL would try a sound card first
@@ -59,11 +63,24 @@ void BM_RenderGameFrame(benchmark::State& state) {
         }
         engine::WindowDriver& window = *game.window();
         engine::Renderer& renderer = game.renderer();
+        const bool adaptive = state.range(1) != 0;
+        const double budget = 1.0 / world.time().targetFrameRate;
+        size_t framesDrawn = 0;
+        size_t framesInBudget = 0;
         auto frame = [&] {
+            const auto start = std::chrono::steady_clock::now();
             window.RunFrame(game.driver().step());
             renderer.backend().WaitIdle();
+            const double seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            if (adaptive) {
+                world.time().lastFrameWorkSeconds = seconds;
+            }
+            ++framesDrawn;
+            framesInBudget += seconds <= budget ? 1 : 0;
         };
-        for (int i = 0; i < kWarmUpFrames; ++i) {
+        // An adapting view is given time to settle first.
+        for (int i = 0; i < (adaptive ? kSettleFrames : kWarmUpFrames); ++i) {
             clearRig.Frame();
             frame();
         }
@@ -73,16 +90,26 @@ void BM_RenderGameFrame(benchmark::State& state) {
             renderer.SaveScreenshot(
                 (fs::path(dir) / ("game_frame_" + std::to_string(stage) + ".png")).string());
         }
+        framesDrawn = framesInBudget = 0;
         reef_bench::CompareWithClearFrames(state, clearRig, frame, renderer, [&] { window.MakeCurrent(); });
         state.counters["scene_scale"] = renderer.sceneScale();
+        state.counters["in_budget"] =
+            framesDrawn > 0 ? static_cast<double>(framesInBudget) / static_cast<double>(framesDrawn) : 0;
     }
     fs::remove_all(data);
 }
 BENCHMARK(BM_RenderGameFrame)
-    ->Arg(1)
-    ->Arg(21)
-    ->Arg(41)
-    ->Arg(0)
+    ->Args({1, 0})
+    ->Args({21, 0})
+    ->Args({41, 0})
+    ->Args({0, 0})
+    ->ArgNames({"stage", "adaptive"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+// Stage 1 with the view adapting.
+BENCHMARK(BM_RenderGameFrame)
+    ->Args({1, 1})
+    ->ArgNames({"stage", "adaptive"})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

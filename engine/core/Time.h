@@ -18,6 +18,10 @@ struct Time {
     uint64_t frameCount = 0;
     // Frames per second the game asks for; the headless driver steps 1/targetFrameRate.
     int targetFrameRate = 50;
+    // Wall seconds the last drawn frame took to run and show, without the wait for its step: what
+    // the view's scale adapts to, which takes each reading once. 0 where frames are stepped
+    // (headless, screenshots, journeys), whose pictures must not depend on how fast the machine is.
+    double lastFrameWorkSeconds = 0;
     // A long hitch (loading, a debugger) is capped so physics and tweens do not jump.
     double maximumDeltaTime = 1.0 / 3.0;
 

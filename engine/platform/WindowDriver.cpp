@@ -320,6 +320,8 @@ uint64_t WindowDriver::Run(uint64_t maxFrames) {
         world_.RunFrame(seconds);
         if (draw && window_ != nullptr) {
             SDL_GL_SwapWindow(window_);
+            // What the view's scale adapts to: a drawn frame's own work, not the wait before it.
+            world_.time().lastFrameWorkSeconds = std::chrono::duration<double>(Clock::now() - now).count();
         }
         due += step;
         ++ran;

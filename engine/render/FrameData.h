@@ -54,8 +54,9 @@ struct CameraView {
     uint32_t target = 0;     // render texture id, 0 = the screen
     glm::ivec2 targetSize{0};
     std::vector<uint32_t> items;  // indices into FrameData::items that pass its mask and frustum
-    // One per entry of `items`: 1 where the item is small in this view and its mesh's coarse version
-    // is drawn instead.
+    // One per entry of `items`: which version of its mesh this view draws, 0 the mesh itself, 1 its
+    // coarse version where it is small in the view, 2 the coarse version's own where it is tiny
+    // (as far down the chain of Mesh::coarse as the mesh has versions).
     std::vector<uint8_t> coarse;
     std::vector<PostEffectSettings> effects;
 };

@@ -62,6 +62,8 @@ class MeshLibrary {
 public:
     // Share of the full tessellation the coarse version of a library mesh is built at (Mesh::coarse).
     static constexpr float kCoarseDetail = 0.5f;
+    // The same for the coarse version's own (far) version, kept where it saves a good share again.
+    static constexpr float kFarDetail = 0.25f;
 
     static MeshLibrary& Instance();
     // Null (logged once per name) when the name is unknown.

@@ -262,15 +262,24 @@ MeshPtr MeshLibrary::Get(std::string_view name, const std::vector<glm::vec4>& pa
     const bool mayCoarsen =
         base != "Gun" && base != "Cube" && base != "Quad" && base != "Plane" && !base.starts_with("Bullet");
     if (mesh && mayCoarsen) {
-        MeshPtr coarse;
-        {
-            meshes::detail::ScopedDetail half(kCoarseDetail);
-            coarse = make();
-        }
-        // Kept only when it saves a good share of the work.
-        if (coarse && coarse->triangleCount() * 5 <= mesh->triangleCount() * 3) {
+        // Each version kept only when it saves a good share of the work of the one before. The
+        // seabed is split into patches chosen one by one, from two versions on one grid.
+        MeshPtr finer = mesh;
+        for (float detail : {kCoarseDetail, kFarDetail}) {
+            if (detail == kFarDetail && base == "Seabed") {
+                break;
+            }
+            MeshPtr coarser;
+            {
+                meshes::detail::ScopedDetail lower(detail);
+                coarser = make();
+            }
+            if (!coarser || coarser->triangleCount() * 5 > finer->triangleCount() * 3) {
+                break;
+            }
             // Not shared yet: the cache entry below is the first handle anyone else gets.
-            std::const_pointer_cast<Mesh>(mesh)->coarse = std::move(coarse);
+            std::const_pointer_cast<Mesh>(finer)->coarse = coarser;
+            finer = coarser;
         }
     }
     if (!mesh) {

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/ActiveSet.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/io/Environment.h"
 #include "engine/io/Resources.h"
+#include "engine/io/Settings.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
@@ -72,16 +74,50 @@ void Renderer::SetSceneScale(float scale) {
     sceneScale_ = scale;
 }
 
-void Renderer::BuildFrame(FrameData& f) {
-    if (!sceneScaleFromSettings_) {
-        if (Environment* env = world_.FindService<Environment>()) {
-            sceneScaleFromSettings_ = true;
-            if (env->settings.Has("render.sceneScale")) {
-                SetSceneScale(
-                    static_cast<float>(env->settings.GetDouble("render.sceneScale", kDefaultSceneScale)));
-            }
-        }
+void Renderer::ReadScaleSettings() {
+    Environment* env = world_.FindService<Environment>();
+    if (sceneScaleFromSettings_ || env == nullptr) {
+        return;
     }
+    sceneScaleFromSettings_ = true;
+    const Settings& settings = env->settings;
+    if (settings.Has("render.sceneScale")) {
+        SetSceneScale(static_cast<float>(settings.GetDouble("render.sceneScale", kDefaultSceneScale)));
+    }
+    if (!settings.GetBool("render.dynamicScale", true)) {
+        return;
+    }
+    DynamicResolution::Options options;
+    const double floor = settings.GetDouble("render.sceneScaleFloor", kDefaultSceneScaleFloor);
+    if (!(floor >= 0.25 && floor <= 1.0)) {  // also NaN
+        log::Warning("render.sceneScaleFloor {} is outside 0.25..1; using {}", floor,
+                     kDefaultSceneScaleFloor);
+    } else {
+        options.floor = static_cast<float>(floor);
+    }
+    options.floor = std::min(options.floor, sceneScale_);
+    options.budget = 1.0 / std::max(1, world_.time().targetFrameRate);
+    dynamicScale_.emplace(options);
+}
+
+void Renderer::AdaptScale() {
+    // Each reading is taken once: a frame the window loop skipped drawing leaves none behind.
+    double& frameSeconds = world_.time().lastFrameWorkSeconds;
+    const double seconds = std::exchange(frameSeconds, 0.0);
+    if (!dynamicScale_ || seconds <= 0.0) {
+        return;
+    }
+    const float next = dynamicScale_->Update(sceneScale_, seconds);
+    if (next != sceneScale_) {
+        log::Info("view scale {:.2f} -> {:.2f} to hold {:.1f} ms a frame (the last took {:.1f} ms)",
+                  sceneScale_, next, dynamicScale_->options().budget * 1e3, seconds * 1e3);
+        sceneScale_ = next;
+    }
+}
+
+void Renderer::BuildFrame(FrameData& f) {
+    ReadScaleSettings();
+    AdaptScale();
     f.screen = {std::max(1, world_.screen().width), std::max(1, world_.screen().height)};
     f.sceneScale = sceneScale_;
     f.time = world_.time().unscaledTime;
@@ -197,10 +233,15 @@ void Renderer::BuildFrame(FrameData& f) {
             if (LayerInMask(item.layer, v.cullingMask) &&
                 SphereInFrustum(viewProj, item.boundsCentre, item.boundsRadius)) {
                 v.items.push_back(static_cast<uint32_t>(i));
-                const bool small = item.mesh->coarse != nullptr &&
-                                   ScreenShare(v.view, v.projection, item.boundsCentre, item.boundsRadius) <
-                                       kCoarseBelowShare;
-                v.coarse.push_back(small ? 1 : 0);
+                uint8_t level = 0;
+                if (item.mesh->coarse != nullptr) {
+                    const float share =
+                        ScreenShare(v.view, v.projection, item.boundsCentre, item.boundsRadius);
+                    level = share < kFarBelowShare && item.mesh->coarse->coarse ? 2
+                            : share < kCoarseBelowShare                         ? 1
+                                                                                : 0;
+                }
+                v.coarse.push_back(level);
             }
         }
         for (NightVisionEffect* e : c->gameObject()->GetComponents<NightVisionEffect>()) {

@@ -7,10 +7,12 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "engine/core/World.h"
+#include "engine/render/DynamicResolution.h"
 #include "engine/render/FrameData.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderSettings.h"
@@ -33,13 +35,21 @@ public:
     // Share of the screen's width and height the 3D view is shaded at, from the setting
     // "render.sceneScale" when the world has an Environment, else kDefaultSceneScale.
     // The interface is always drawn at full size. Clamped to 0.25..1.
+    // With "render.dynamicScale" (on unless set false, which pins the scale) a real-time run
+    // adapts it to hold the target frame rate, between "render.sceneScaleFloor" and 1, in steps
+    // (DynamicResolution), from the frames' own times (Time::lastFrameWorkSeconds).
     static constexpr float kDefaultSceneScale = 0.75f;
+    static constexpr float kDefaultSceneScaleFloor = 0.5f;
     float sceneScale() const { return sceneScale_; }
     void SetSceneScale(float scale);
     // A mesh whose bounding sphere covers less than this share of a view's height (ScreenShare) is
     // drawn there from its coarse version: at that size a lost side moves the outline a few pixels at
     // most, and fins, bands and spots stay (they are painted per ring, which a coarse body keeps).
     static constexpr float kCoarseBelowShare = 0.5f;
+    // Under this share the coarse version's own coarse version (the far one) is drawn: a coral a
+    // tenth of the view high is a few dozen pixels, where the coarse one still set up five hundred
+    // triangles, most of them a pixel or two.
+    static constexpr float kFarBelowShare = 0.15f;
     // The same for the patches of the seabed, which are big and seen at a slant: past this the coarse
     // cells are a few pixels across and the fog has taken most of their detail.
     static constexpr float kCoarsePatchBelowShare = 0.5f;
@@ -67,6 +77,8 @@ public:
 
 private:
     std::shared_ptr<const UiImage> Texture(const std::string& path);
+    void ReadScaleSettings();
+    void AdaptScale();
 
     World& world_;
     std::unique_ptr<IRenderBackend> backend_;
@@ -76,6 +88,7 @@ private:
     float sceneScale_ = kDefaultSceneScale;
     bool drawing_ = true;
     bool sceneScaleFromSettings_ = false;  // read once, the first frame a world has an Environment
+    std::optional<DynamicResolution> dynamicScale_;
     FrameData frame_;
     std::map<std::string, uint32_t, std::less<>> renderTextures_;
     std::map<std::string, std::shared_ptr<const UiImage>, std::less<>> textures_;

@@ -177,17 +177,25 @@ MeshPtr Coral(uint32_t seed) {
         {1.0f, 0.35f, 0.45f, 1}, {1.0f, 0.5f, 0.15f, 1}, {0.65f, 0.3f, 0.95f, 1}, {1.0f, 0.82f, 0.25f, 1}};
     const glm::vec4 colour = colours[seed % 4];
     const MeshPtr tip = Sphere(6, 4);
+    // Seen from far, a coral is a few dozen pixels: one straight piece a branch, and capped ends
+    // instead of the round tips, which would be a pixel or two each.
+    const bool far = detail::DetailScale() <= MeshLibrary::kFarDetail;
     uint32_t counter = seed * 131;
     std::function<void(glm::vec3, glm::vec3, float, int)> branch = [&](glm::vec3 from, glm::vec3 dir,
                                                                        float radius, int depth) {
         float len = radius * 7.0f;
         glm::vec3 to = from + dir * len;
         // Where children fork off, the end of the branch would show its hollow inside between them.
+        const std::vector<glm::vec3> path =
+            far ? std::vector<glm::vec3>{from, to}
+                : std::vector<glm::vec3>{from, (from + to) * 0.5f + glm::vec3(0.01f), to};
         b.Append(detail::Tube(
-            {from, (from + to) * 0.5f + glm::vec3(0.01f), to},
-            [&](float t) { return radius * (1 - 0.25f * t); }, 6,
+            path, [&](float t) { return radius * (1 - 0.25f * t); }, 6,
             Shade(colour, 0.8f + 0.07f * static_cast<float>(depth)),
-            depth >= 3 ? detail::TubeEnd::Open : detail::TubeEnd::Capped));
+            depth >= 3 && !far ? detail::TubeEnd::Open : detail::TubeEnd::Capped));
+        if (depth >= 3 && far) {
+            return;
+        }
         if (depth >= 3) {
             b.Append(*tip, glm::scale(glm::translate(glm::mat4(1), to), glm::vec3(radius * 2.2f)),
                      Shade(colour, 1.1f));

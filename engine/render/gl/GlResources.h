@@ -76,6 +76,7 @@ struct GpuMesh {
 struct GpuTexture {
     GLuint id = 0;
     uint64_t version = 0;
+    bool mipmapped = false;
 };
 
 struct UiVertex {

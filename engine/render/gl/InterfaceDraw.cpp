@@ -48,7 +48,7 @@ void InterfaceDraw::Draw(GLuint fbo, glm::ivec2 screen, const UiDrawList& list) 
             tex = resources_.RenderTextureColor(q.renderTexture);
             flipV = true;  // render textures keep GL's bottom-up rows
         } else if (q.image != nullptr) {
-            tex = resources_.TextureFor(*q.image);
+            tex = resources_.TextureFor(*q.image, ResourceCache::Mipmaps::None);
         }
         const bool fresh = runs_.empty();
         const Run* last = fresh ? nullptr : &runs_.back();

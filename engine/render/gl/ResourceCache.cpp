@@ -57,7 +57,7 @@ GpuMesh& ResourceCache::MeshFor(const MeshPtr& mesh) {
     return g;
 }
 
-GLuint ResourceCache::TextureFor(const UiImage& image) {
+GLuint ResourceCache::TextureFor(const UiImage& image, Mipmaps mipmaps) {
     if (image.width <= 0 || image.height <= 0 ||
         image.rgba.size() < static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4) {
         return 0;
@@ -70,8 +70,14 @@ GLuint ResourceCache::TextureFor(const UiImage& image) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      image.rgba.data());
-        glGenerateMipmap(GL_TEXTURE_2D);
         t.version = image.version;
+        t.mipmapped = false;
+    }
+    // An image the interface uploaded first and the scene then draws gets its mipmaps then.
+    if (mipmaps == Mipmaps::Built && !t.mipmapped) {
+        glBindTexture(GL_TEXTURE_2D, t.id);
+        glGenerateMipmap(GL_TEXTURE_2D);
+        t.mipmapped = true;
     }
     return t.id;
 }

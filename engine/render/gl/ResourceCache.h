@@ -25,7 +25,11 @@ public:
 
     GpuMesh& MeshFor(const MeshPtr& mesh);
     // The uploaded texture of `image` (again when its version changed), or 0 for an empty image.
-    GLuint TextureFor(const UiImage& image);
+    // Scene textures are minified through mipmaps; the interface draws its images near their own
+    // size through a sampler that reads the top level only, so it asks for none: building them
+    // cost the first frame a shader compile in the software rasteriser and a pass over every image.
+    enum class Mipmaps { None, Built };
+    GLuint TextureFor(const UiImage& image, Mipmaps mipmaps);
     // Render texture `id` at `size`, cleared when it is made or resized.
     Target& RenderTarget(uint32_t id, glm::ivec2 size);
     // The colour texture of render texture `id`, or 0 when no camera has drawn into one.

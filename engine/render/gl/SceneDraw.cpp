@@ -65,7 +65,7 @@ void SceneDraw::DrawCamera(const FrameData& f, const CameraView& cam, Target& ta
 
     // Opaque front to back (hidden pixels are rejected before shading), the water behind them,
     // then blended meshes back to front, then additive glows.
-    // The lists hold positions in cam.items, so each draw knows whether this view wants the coarse mesh.
+    // The lists hold positions in cam.items, so each draw knows which of the mesh's versions this view wants.
     std::vector<uint32_t> opaque;
     std::vector<uint32_t> blended;
     std::vector<uint32_t> additive;
@@ -82,7 +82,7 @@ void SceneDraw::DrawCamera(const FrameData& f, const CameraView& cam, Target& ta
     }
     auto itemAt = [&](uint32_t k) -> const DrawItem& { return f.items[cam.items[k]]; };
     auto draw = [&](uint32_t k, Faces faces = Faces::All) {
-        DrawItemNow(itemAt(k), k < cam.coarse.size() && cam.coarse[k] != 0, cam, f.coarsePatchShare, faces);
+        DrawItemNow(itemAt(k), k < cam.coarse.size() ? cam.coarse[k] : 0, cam, f.coarsePatchShare, faces);
         // A software rasteriser turns vertices into binned triangles on this thread and shades
         // them on its own threads only once the batch is flushed: handing it over every few
         // thousand triangles lets both run at once (a fifth off the frame on two cores).
@@ -171,7 +171,7 @@ void SceneDraw::DrawWater(const FrameData& f, const CameraView& cam) {
 
 // Picks the program for the material and `mode` and sets the material's uniforms on it.
 void SceneDraw::SetMaterial(const Material& m, const std::shared_ptr<const UiImage>& tex, int mode) {
-    const GLuint t = tex ? resources_.TextureFor(*tex) : 0;
+    const GLuint t = tex ? resources_.TextureFor(*tex, ResourceCache::Mipmaps::Built) : 0;
     const float grain = m.GetFloat("_Grain", 0.0f);
     Program& p = scene_.Use(mode, t != 0, grain > 0.0f);
     p.Set("u_color", m.color());
@@ -182,9 +182,13 @@ void SceneDraw::SetMaterial(const Material& m, const std::shared_ptr<const UiIma
     glBindTexture(GL_TEXTURE_2D, t);
 }
 
-void SceneDraw::DrawItemNow(const DrawItem& it, bool coarse, const CameraView& cam, float coarsePatchShare,
+void SceneDraw::DrawItemNow(const DrawItem& it, int level, const CameraView& cam, float coarsePatchShare,
                             Faces faces) {
-    const MeshPtr& mesh = coarse && it.mesh->coarse ? it.mesh->coarse : it.mesh;
+    const MeshPtr* version = &it.mesh;
+    for (int i = 0; i < level && (*version)->coarse; ++i)
+        version = &(*version)->coarse;
+    const MeshPtr& mesh = *version;
+    const bool coarse = mesh != it.mesh;
     GpuMesh& g = resources_.MeshFor(mesh);
     const GLsizei closed = mesh->cullBackFaces || !g.chunks.empty()
                                ? g.count

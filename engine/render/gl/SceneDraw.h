@@ -47,7 +47,7 @@ private:
     void DrawWater(const FrameData& f, const CameraView& cam);
     // Picks the program for the material and `mode` and sets the material's uniforms on it.
     void SetMaterial(const Material& m, const std::shared_ptr<const UiImage>& tex, int mode);
-    void DrawItemNow(const DrawItem& it, bool coarse, const CameraView& cam, float coarsePatchShare,
+    void DrawItemNow(const DrawItem& it, int level, const CameraView& cam, float coarsePatchShare,
                      Faces faces);
     void CountDraw(uint64_t indices);
     void SetCull(bool on);

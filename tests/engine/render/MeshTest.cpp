@@ -224,8 +224,10 @@ TEST(MeshLibrary, BadNamesAreLoggedNotFatal) {
     EXPECT_EQ(capture.Count(LogLevel::Error, "Rock#abc"), 1);
 }
 
-// A coarse version stands in for its mesh at a distance: same place and size, same one- or
-// two-sidedness, a good deal fewer triangles. The gun and the flat primitives have none.
+// A coarse version stands in for its mesh at a distance, and a far one (the coarse version's own)
+// further off: same place and size, same one- or two-sidedness, a good deal fewer triangles than
+// the version before. The gun and the flat primitives have none; the seabed, chosen patch by
+// patch, has one.
 TEST(MeshLibrary, CoarseVersionsKeepTheShapeWithFarFewerTriangles) {
     for (const std::string& name : MeshLibrary::Names()) {
         SCOPED_TRACE(name);
@@ -238,16 +240,20 @@ TEST(MeshLibrary, CoarseVersionsKeepTheShapeWithFarFewerTriangles) {
             continue;
         }
         ASSERT_NE(full->coarse, nullptr);
-        const Mesh& coarse = *full->coarse;
-        ExpectWellFormed(coarse, name + " (coarse)");
-        EXPECT_LE(coarse.triangleCount() * 5, full->triangleCount() * 3);
-        EXPECT_EQ(coarse.coarse, nullptr) << "one step down, not a chain";
-        EXPECT_EQ(coarse.cullBackFaces, full->cullBackFaces);
-        const Bounds a = full->bounds();
-        const Bounds b = coarse.bounds();
-        const float size = glm::length(a.size());
-        EXPECT_LT(glm::length(a.center() - b.center()), 0.08f * size);
-        EXPECT_LT(glm::length(a.size() - b.size()), 0.15f * size);
+        int versions = 0;
+        for (const Mesh* finer = full.get(); finer->coarse != nullptr; finer = finer->coarse.get()) {
+            const Mesh& coarse = *finer->coarse;
+            ++versions;
+            ExpectWellFormed(coarse, name + " (version " + std::to_string(versions) + ")");
+            EXPECT_LE(coarse.triangleCount() * 5, finer->triangleCount() * 3);
+            EXPECT_EQ(coarse.cullBackFaces, full->cullBackFaces);
+            const Bounds a = full->bounds();
+            const Bounds b = coarse.bounds();
+            const float size = glm::length(a.size());
+            EXPECT_LT(glm::length(a.center() - b.center()), 0.08f * size);
+            EXPECT_LT(glm::length(a.size() - b.size()), 0.15f * size);
+        }
+        EXPECT_LE(versions, name == "Seabed" ? 1 : 2);
     }
 }
 
