@@ -1,5 +1,6 @@
 #include "app/Modes.h"
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -80,7 +81,17 @@ int RunPlay(Game& game, const Options& options) {
         return kExitNoStart;
     }
     if (engine::WindowDriver* window = game.window()) {
-        window->Run(options.frames);
+        // The first frame on its own, announced as soon as it is shown: bench/run_all.py times the
+        // line's arrival from the process's start (how long a player looks at an empty window).
+        const auto start = std::chrono::steady_clock::now();
+        window->Run(1);
+        std::printf(
+            "first_frame=shown frame_ms=%.1f\n",
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        std::fflush(stdout);
+        if (options.frames != 1 && !game.world().quitRequested()) {
+            window->Run(options.frames == 0 ? 0 : options.frames - 1);
+        }
     } else {
         game.driver().RunFrames(options.frames != 0 ? options.frames : kDefaultHeadlessFrames);
     }
