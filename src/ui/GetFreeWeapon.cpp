@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "src/core/AudioManager.h"
+#include "src/data/DataManager.h"
 #include "src/data/MyData.h"
 #include "src/save/SaveData.h"
 #include "src/ui/UIManager.h"
@@ -55,10 +56,10 @@ void GetFreeWeapon::Start() {
     }
     itemData = *row;
     if (atk.alive()) {
-        atk->SetText(fmt::format("攻击力：{}", itemData.power));
+        atk->SetText(DataManager::Instance()->GetLocalName("攻击力：{}", itemData.power));
     }
     if (nameText.alive()) {
-        nameText->SetText(itemData.name);
+        nameText->SetText(DataManager::Instance()->GetLocalName(itemData.name));
     }
     engine::Transform* stage = weaponmodel.get();
     engine::Transform* model = stage != nullptr ? stage->Find(itemData.prefab_name) : nullptr;

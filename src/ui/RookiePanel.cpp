@@ -52,7 +52,7 @@ void RookiePanel::OnEnter() {
     }
     DataManager* texts = DataManager::Instance();
     if (engine::Text* name = text_Name.get()) {
-        name->SetText(row->name);
+        name->SetText(texts->GetLocalName(row->name));
     }
     if (engine::Text* bullets = text_Bullet.get()) {
         bullets->SetText(WeaponPanel::StatLine(texts->GetLocalText("3017").c_str(), row->bulletCount));

@@ -9,6 +9,7 @@
 #include "engine/render/Renderer.h"
 #include "src/core/AudioManager.h"
 #include "src/data/DataManager.h"
+#include "src/data/Language.h"
 #include "src/data/MyData.h"
 #include "src/ui/ShowEnemyModel.h"
 #include "src/ui/UIManager.h"
@@ -29,7 +30,14 @@ engine::Routine CloseNextFrame(engine::Ref<ShowEnemyPanel> panel) {
 
 std::string ShowEnemyPanel::DisplayName(const std::string& rowName) {
     const size_t cut = rowName.rfind('\\');
-    return cut == std::string::npos ? rowName : rowName.substr(cut + 1);
+    if (cut == std::string::npos) {
+        return rowName;
+    }
+    // The table's names are "<English>\\<Chinese>": a player reading English gets the first.
+    if (ColumnForLanguage(PlayerLanguage()) != LanguageColumn::Chinese) {
+        return rowName.substr(0, rowName.find('\\'));
+    }
+    return rowName.substr(cut + 1);
 }
 
 std::vector<int> ShowEnemyPanel::NewSpeciesOf(int level) {

@@ -28,7 +28,8 @@ public:
     // Starts the introduction of `ids` (nothing for an empty list).
     static void Present(std::vector<int> ids);
 
-    // "<folder>\<name>" shows "<name>"; a name without a backslash is shown whole.
+    // "<English>\<Chinese>" shows the part in the player's language (the last part for Chinese,
+    // the first for any other); a name without a backslash is shown whole.
     static std::string DisplayName(const std::string& rowName);
 
     // --- set in the template ---

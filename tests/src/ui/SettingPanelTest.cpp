@@ -9,9 +9,11 @@
 #include "engine/io/Environment.h"
 #include "engine/platform/Display.h"
 #include "src/core/AudioManager.h"
+#include "src/data/DataManager.h"
 #include "src/shooting/CameraControl.h"
 #include "src/shooting/PadControls.h"
 #include "src/ui/SettingPanel.h"
+#include "src/ui/ShowEnemyPanel.h"
 #include "tests/support/TempDir.h"
 
 namespace reef::test {
@@ -80,6 +82,23 @@ TEST_F(SettingPanelTest, TheLanguageTranslatesTheLabelsOnScreenAtOnce) {
     panel->OnLanguage(0);
     EXPECT_EQ(SaveData::Instance().language, kLanguageChinese);
     EXPECT_EQ(TextAt(Path("header/title")), "设置");
+}
+
+// Names the tables hold: guns by their row in the language table, creatures by their
+// "<English>\\<Chinese>" name, in whichever language the player reads.
+TEST_F(SettingPanelTest, NamesFromTheTablesFollowTheLanguage) {
+    struct Case {
+        int language;
+        const char* gun;
+        const char* fish;
+    };
+    for (const Case c :
+         {Case{kLanguageChinese, "潜猎者", "小丑鱼"}, Case{kLanguageEnglish, "Stalker", "Clownfish"}}) {
+        SaveData::Instance().language = c.language;
+        EXPECT_EQ(DataManager::Instance()->GetLocalName("潜猎者"), c.gun);
+        EXPECT_EQ(ShowEnemyPanel::DisplayName("Clownfish\\小丑鱼"), c.fish);
+        EXPECT_EQ(ShowEnemyPanel::DisplayName("小丑鱼"), "小丑鱼");
+    }
 }
 
 TEST_F(SettingPanelTest, TheSensitivityGoesInStepsWithinItsRangeAndDrivesTheDrag) {
