@@ -290,7 +290,8 @@ void UIController::AddMoney(int amount, int count) {
 }
 
 void UIController::ShowTips(std::string text) {
-    TipsPanel::tipsStr = std::move(text);
+    // Messages sent in the game's own Chinese words are shown in the player's language.
+    TipsPanel::tipsStr = DataManager::Instance()->GetLocalName(text);
     UIManager::Instance()->PushTips(UIPanelType::TipsPanel, false);
 }
 

@@ -9,11 +9,13 @@
 #include "engine/io/Environment.h"
 #include "engine/platform/Display.h"
 #include "src/core/AudioManager.h"
+#include "src/core/EventCenter.h"
 #include "src/data/DataManager.h"
 #include "src/shooting/CameraControl.h"
 #include "src/shooting/PadControls.h"
 #include "src/ui/SettingPanel.h"
 #include "src/ui/ShowEnemyPanel.h"
+#include "src/ui/TipsPanel.h"
 #include "tests/support/TempDir.h"
 
 namespace reef::test {
@@ -99,6 +101,9 @@ TEST_F(SettingPanelTest, NamesFromTheTablesFollowTheLanguage) {
         EXPECT_EQ(ShowEnemyPanel::DisplayName("Clownfish\\小丑鱼"), c.fish);
         EXPECT_EQ(ShowEnemyPanel::DisplayName("小丑鱼"), "小丑鱼");
     }
+    // A message sent in the game's own words is shown in the player's.
+    EventCenter::Broadcast(EventTypeEnum::ShowTips, std::string("鱼缸已满"));
+    EXPECT_EQ(TipsPanel::tipsStr, "The aquarium is full");
 }
 
 TEST_F(SettingPanelTest, TheSensitivityGoesInStepsWithinItsRangeAndDrivesTheDrag) {
