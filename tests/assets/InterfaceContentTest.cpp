@@ -1,8 +1,11 @@
 // The shipped interface against what draws it: every icon a label writes is in the icon
-// font, every picture a widget names is a file, and the menu has a flag for every country.
+// font, every picture a widget names is a file, the menu has a flag for every country, and the
+// weapon shop shows every gun and every round as a model of its own.
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -10,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/render/MeshFactory.h"
 #include "engine/ui/Font.h"
 
 namespace reef::test {
@@ -103,6 +107,68 @@ TEST(InterfaceContent, EveryIconIsInTheIconFontAndEveryPictureIsAFile) {
         });
     }
     EXPECT_GT(icons, 20) << "the menu and battle icons are glyphs of the icon font";
+}
+
+// The weapon table's rows by prefab name: their type (SR, ShotGun, Pistol, SMG, BULLET).
+std::map<std::string, std::string> WeaponTypesByPrefab() {
+    std::ifstream in(fs::path(REEF_ASSETS_DIR) / "Datas" / "WeaponData.csv");
+    std::string line;
+    std::getline(in, line);
+    std::vector<std::string> header;
+    for (std::stringstream ss(line); std::getline(ss, line, ',');) {
+        header.push_back(line);
+    }
+    std::map<std::string, std::string> types;
+    while (std::getline(in, line)) {
+        std::map<std::string, std::string> row;
+        size_t i = 0;
+        for (std::stringstream ss(line); std::getline(ss, line, ',') && i < header.size(); ++i) {
+            row[header[i]] = line;
+        }
+        if (!row["prefab_name"].empty()) {
+            types[row["prefab_name"]] = row["Type"];
+        }
+    }
+    return types;
+}
+
+const Json* Child(const Json& node, const std::string& name) {
+    if (node.contains("children")) {
+        for (const Json& c : node["children"]) {
+            if (c.value("name", std::string()) == name) {
+                return &c;
+            }
+        }
+    }
+    return nullptr;
+}
+
+TEST(InterfaceContent, TheShopShowsEveryGunAndEveryRoundAsAModelOfItsOwn) {
+    const auto types = WeaponTypesByPrefab();
+    ASSERT_FALSE(types.empty());
+    std::ifstream in(fs::path(REEF_ASSETS_DIR) / "Prefabs" / "UI" / "WeaponPanel.json");
+    const Json shop = Json::parse(in);
+    const Json* content = Child(shop, "WeaponContent");
+    ASSERT_NE(content, nullptr);
+    std::map<std::string, std::string> shownBy;  // mesh -> the item showing it
+    for (const auto& [prefab, type] : types) {
+        SCOPED_TRACE(prefab);
+        const Json* item = Child(*content, prefab);
+        ASSERT_NE(item, nullptr) << "no preview in the shop";
+        const Json* model = Child(*item, "Model");
+        ASSERT_NE(model, nullptr);
+        std::string mesh;
+        for (const Json& c : (*model)["components"]) {
+            if (c.value("type", std::string()) == "MeshFilter") {
+                mesh = c.value("mesh", std::string());
+            }
+        }
+        EXPECT_NE(engine::MeshLibrary::Instance().Get(mesh), nullptr) << mesh;
+        // Ammunition is a round, not a gun: the free-ammunition offer shows the same model.
+        EXPECT_EQ(mesh.rfind(type == "BULLET" ? "Bullet_" : "Gun#", 0), 0u) << type << " shown as " << mesh;
+        const auto [at, fresh] = shownBy.emplace(mesh, prefab);
+        EXPECT_TRUE(fresh) << "shows the same model as " << at->second << ": " << mesh;
+    }
 }
 
 }  // namespace

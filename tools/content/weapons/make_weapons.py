@@ -59,8 +59,21 @@ MESH_CLASS = {"SR": 1, "ShotGun": 2, "Pistol": 3, "SMG": 4}
 SHOWCASE_LAYER = 12
 
 
+# Ammunition is shown as its own round, in the table's order (engine/render/ContentMeshes.cpp),
+# lying across the preview at a size that fills it as a gun does.
+AMMO_MESHES = ["Bullet_Standard", "Bullet_ArmorPiercing", "Bullet_HollowPoint", "Bullet_HighExplosive",
+               "Bullet_Tungsten", "Bullet_Electromagnetic"]
+AMMO_PREVIEW_SCALE = [1.7, 1.7, 1.7]
+
+
 def gun_mesh(cls, rank):
     return f"Gun#{MESH_CLASS[cls] * 10 + rank}" if cls in MESH_CLASS else "Gun"
+
+
+def preview_mesh(cls, rank):
+    if cls == "BULLET":
+        return AMMO_MESHES[rank % len(AMMO_MESHES)]
+    return gun_mesh(cls, rank)
 
 
 def round3(values):
@@ -182,8 +195,9 @@ def preview_rig(texture, cls, rank, size):
                          "backgroundColor": [0, 0, 0, 0], "cullingMask": 1 << SHOWCASE_LAYER, "depth": -10,
                          "targetTexture": texture, "targetSize": size}]},
         {"name": "Model", "layer": SHOWCASE_LAYER,
-         "components": [{"type": "Transform", "rotation": [-8, -65, -8], "scale": CLASSES[cls]["scale"]},
-                        {"type": "MeshFilter", "mesh": gun_mesh(cls, rank)},
+         "components": [{"type": "Transform", "rotation": [-8, -65, -8],
+                         "scale": AMMO_PREVIEW_SCALE if cls == "BULLET" else CLASSES[cls]["scale"]},
+                        {"type": "MeshFilter", "mesh": preview_mesh(cls, rank)},
                         {"type": "MeshRenderer", "shader": "Lit", "color": "#ffffffff"}]},
     ]
 
