@@ -43,6 +43,8 @@ GameSetup Options::Setup() const {
         dataDir.empty() ? engine::AppPaths::DefaultPersistentData() : std::filesystem::path(dataDir);
     if (!replay.empty()) {
         setup.dataDir = ReplayDataDir();
+        // A replay is no play: the event log hears nothing of it.
+        setup.overrides.push_back("logServerUrl=");
     }
     setup.settingsFile = settingsFile;
     setup.overrides = overrides;

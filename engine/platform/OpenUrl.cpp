@@ -39,6 +39,29 @@ std::string FindOpener() {
     return {};
 }
 
+// Starts `program` with `arguments` as they are (no shell reads them) and reaps it when it ends,
+// off the frame thread, so no zombie stays.
+bool Spawn(const std::string& program, const std::vector<std::string>& arguments, const std::string& what) {
+    std::vector<std::string> owned = arguments;
+    std::string name = program;
+    std::vector<char*> argv = {name.data()};
+    for (std::string& a : owned) {
+        argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
+    if (rc != 0) {
+        log::Error("{}: {} could not be started (error {})", what, program, rc);
+        return false;
+    }
+    std::thread([pid] {
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }).detach();
+    return true;
+}
+
 }  // namespace
 
 bool OpenUrl(const std::string& url) {
@@ -55,20 +78,21 @@ bool OpenUrl(const std::string& url) {
         log::Warning("open address {}: no xdg-open on this system; nothing opened", url);
         return false;
     }
-    std::vector<char*> argv = {opener.data(), const_cast<char*>(url.c_str()), nullptr};
-    pid_t pid = 0;
-    int rc = posix_spawn(&pid, opener.c_str(), nullptr, nullptr, argv.data(), environ);
-    if (rc != 0) {
-        log::Error("open address {}: {} could not be started (error {})", url, opener, rc);
+    if (!Spawn(opener, {url}, "open address " + url)) {
         return false;
     }
-    // Some openers stay until the browser closes: reap it off the frame thread so no zombie stays.
-    std::thread([pid] {
-        int status = 0;
-        waitpid(pid, &status, 0);
-    }).detach();
     log::Info("opening address {} with {}", url, opener);
     return true;
+}
+
+bool StartOwnCopy(const std::vector<std::string>& arguments) {
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) {
+        log::Error("the game cannot find its own program ({}); nothing started", ec.message());
+        return false;
+    }
+    return Spawn(self.string(), arguments, "the game's own copy");
 }
 
 }  // namespace engine

@@ -96,6 +96,9 @@ private:
 // Opens an address with the desktop's opener (xdg-open), started with an
 // argument vector, never through a shell. False (logged) when it cannot be started.
 bool OpenUrl(const std::string& url);
+// Starts this game's program again with `arguments` (a replay in a window of its own), without
+// waiting for it; false (logged) when it cannot be started.
+bool StartOwnCopy(const std::vector<std::string>& arguments);
 
 // The key name an SDL key code stands for in engine::Input ("escape", "space", "a", "left").
 std::string KeyName(int sdlKeycode);

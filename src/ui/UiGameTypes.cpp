@@ -10,11 +10,13 @@
 #include "src/ui/UIController.h"
 #include "src/ui/UIManager.h"
 #include "src/ui/UITag.h"
+#include "src/ui/WatchAgainButton.h"
 
 namespace reef {
 
 void RegisterUiGameTypes(engine::ComponentRegistry& registry) {
     registry.Add<UIBase>("UIBase");
+    registry.Add<WatchAgainButton>("WatchAgainButton");
     registry.Add<UIManager>("UIManager");
     registry.Add<UIController>("UIController");
     registry.Add<UITag>("UITag");
