@@ -24,6 +24,46 @@ std::string UrlEncode(std::string_view value) {
     return out;
 }
 
+namespace {
+
+using CurlUrl = std::unique_ptr<CURLU, decltype(&curl_url_cleanup)>;
+
+std::string Part(const CurlUrl& parsed, CURLUPart which) {
+    char* value = nullptr;
+    std::string out;
+    if (curl_url_get(parsed.get(), which, &value, 0) == CURLUE_OK && value != nullptr) {
+        out = value;
+    }
+    curl_free(value);
+    return out;
+}
+
+std::string Lower(std::string text) {
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return text;
+}
+
+}  // namespace
+
+std::optional<UrlParts> ParseUrl(std::string_view url) {
+    CurlUrl parsed(curl_url(), &curl_url_cleanup);
+    const std::string text(url);
+    if (!parsed || text.find('\0') != std::string::npos ||
+        curl_url_set(parsed.get(), CURLUPART_URL, text.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) {
+        return std::nullopt;
+    }
+    UrlParts parts{Lower(Part(parsed, CURLUPART_SCHEME)), Lower(Part(parsed, CURLUPART_HOST)),
+                   Part(parsed, CURLUPART_PORT)};
+    if (parts.scheme.empty() || parts.host.empty()) {
+        return std::nullopt;
+    }
+    return parts;
+}
+
 std::string UrlForLog(std::string_view url) {
     std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> parsed(curl_url(), &curl_url_cleanup);
     const std::string text(url);

@@ -50,6 +50,14 @@ GameObject* GameObjectPool::CreateObject(GameObject* prefab, const glm::vec3& po
     return go;
 }
 
+void GameObjectPool::Awake() {
+    // A pool kept from an earlier scene serves this one: this scene's own gives way.
+    if (GameObjectPool* live = Instance();
+        live != this && live->gameObject()->slot() == engine::SceneSlot::Persistent) {
+        world().Destroy(gameObject());
+    }
+}
+
 GameObject* GameObjectPool::CreateObject(GameObject* prefab, engine::Transform* parent) {
     if (parent == nullptr) {
         return CreateObject(prefab, glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
@@ -57,6 +65,17 @@ GameObject* GameObjectPool::CreateObject(GameObject* prefab, engine::Transform* 
     GameObject* go = CreateObject(prefab, parent->position(), parent->rotation());
     if (go != nullptr) {
         go->transform()->SetParent(parent, true);
+        if (parent->gameObject()->slot() == engine::SceneSlot::Persistent &&
+            gameObject()->slot() != engine::SceneSlot::Persistent) {
+            if (transform()->parent() == nullptr) {
+                world().DontDestroyOnLoad(gameObject());
+            } else {
+                engine::log::Warning(
+                    "GameObjectPool on {}: it hands out objects under {}, which outlives the scene, but it "
+                    "is not a root and so cannot outlive it; each scene will make them again",
+                    gameObject()->path(), parent->gameObject()->path());
+            }
+        }
     }
     return go;
 }

@@ -2,7 +2,10 @@
 // Reuses short-lived objects (sounds, bullets, hit effects, flying coins)
 // instead of making and destroying them. Keeps, per template name, every
 // instance ever made; an inactive instance is free, and deactivating one
-// gives it back.
+// gives it back. A pool that hands an object out under something kept across
+// scene loads (the persistent canvas's coins) is kept too, and the pool the
+// next scene brings gives way to it: otherwise each scene would make the
+// same objects again beside the old ones.
 
 #include <cstdint>
 #include <map>
@@ -16,6 +19,8 @@ namespace reef {
 
 class GameObjectPool : public MonoSingleton<GameObjectPool> {
 public:
+    void Awake() override;
+
     // Template name -> every instance made from a template of that name.
     std::map<std::string, std::vector<engine::Ref<engine::GameObject>>> gameObjectPool;
 

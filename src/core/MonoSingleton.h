@@ -38,10 +38,13 @@ public:
         return instance.get();
     }
 
-    // Derived managers that clean up override this and call it first.
+    // Derived managers that clean up override this and call it first. A second
+    // manager going away leaves the one in use in place.
     void OnDestroy() override {
         std::lock_guard<std::recursive_mutex> lock(lockItem);
-        instance.reset();
+        if (instance.get() == this) {
+            instance.reset();
+        }
     }
 
 protected:

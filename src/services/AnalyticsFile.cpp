@@ -6,7 +6,21 @@
 
 namespace reef {
 
-AnalyticsFile::AnalyticsFile(std::filesystem::path folder) : folder_(std::move(folder)) {}
+AnalyticsFile::AnalyticsFile(std::filesystem::path folder, uintmax_t maxBytes)
+    : folder_(std::move(folder)), maxBytes_(maxBytes) {}
+
+void AnalyticsFile::RotateFor(size_t lineBytes) {
+    std::error_code ec;
+    const uintmax_t size = std::filesystem::file_size(path(), ec);
+    if (ec || size == 0 || size + lineBytes <= maxBytes_) {
+        return;
+    }
+    std::filesystem::rename(path(), folder_ / kOlderFileName, ec);
+    if (ec) {
+        engine::log::Error("analytics: {} is full ({} bytes) and cannot be moved aside: {}", path().string(),
+                           size, ec.message());
+    }
+}
 
 std::filesystem::path AnalyticsFile::path() const {
     return folder_.empty() ? folder_ : folder_ / kFileName;
@@ -18,9 +32,12 @@ bool AnalyticsFile::Append(const nlohmann::ordered_json& record) {
     }
     std::error_code ec;
     std::filesystem::create_directories(folder_, ec);
-    std::ofstream out(path(), std::ios::binary | std::ios::app);
     // Replacement keeps a record with a stray byte from throwing mid-frame.
-    out << record.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
+    const std::string line =
+        record.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + '\n';
+    RotateFor(line.size());
+    std::ofstream out(path(), std::ios::binary | std::ios::app);
+    out << line;
     out.flush();
     if (!out) {
         engine::log::Error("analytics: cannot append to {}", path().string());

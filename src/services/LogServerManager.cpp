@@ -17,36 +17,34 @@ namespace {
 
 const engine::HttpHeaders kJsonHeaders = {{"Content-Type", "application/json"}};
 
-// Plain http carries the device id in the clear: only a server on this machine may have it.
-bool AddressAllowed(const std::string& address, std::string& why) {
-    const auto schemeEnd = address.find("://");
-    if (schemeEnd == std::string::npos) {
+}  // namespace
+
+bool LogServerManager::AddressAllowed(const std::string& address, std::string& why) {
+    if (address.find("://") == std::string::npos) {
         why = "it has no scheme";
         return false;
     }
-    const std::string scheme = address.substr(0, schemeEnd);
-    if (scheme == "https") {
+    // The request library's own parser: a hand-made one read the user info of
+    // "http://localhost:1@example.invalid/" as the host and sent the device id away.
+    std::optional<engine::UrlParts> parts = engine::ParseUrl(address);
+    if (!parts) {
+        why = "it is not an address with a host";
+        return false;
+    }
+    if (parts->scheme == "https") {
         return true;
     }
-    if (scheme != "http") {
+    if (parts->scheme != "http") {
         why = "only https is used";
         return false;
     }
-    std::string host = address.substr(schemeEnd + 3);
-    host = host.substr(0, host.find('/'));
-    if (host.starts_with('[')) {
-        host = host.substr(0, host.find(']') + 1);
-    } else {
-        host = host.substr(0, host.find(':'));
-    }
-    if (host == "127.0.0.1" || host == "localhost" || host == "[::1]") {
+    // Plain http carries the device id in the clear: only a server on this machine may have it.
+    if (parts->host == "127.0.0.1" || parts->host == "localhost" || parts->host == "[::1]") {
         return true;
     }
     why = "plain http is only for a server on this machine";
     return false;
 }
-
-}  // namespace
 
 LogServerManager* LogServerManager::Instance() {
     return instance_.get();
@@ -210,6 +208,14 @@ engine::Routine LogServerManager::PostOnlineTimeLog(std::string address, std::ve
 void LogServerManager::OnlineTimeLogInit() {
     _online_data = SaveData::Instance().OnlineTimeLog;
     is_init_online_time_log = true;
+    const auto& list = _online_data.time_log_list;
+    const int index = _online_data.online_time_log_index;
+    if (index >= 0 && static_cast<size_t>(index) < list.size()) {
+        // The period open when the game last stopped ended there, at its last tick: moving its
+        // end to now would count the time the game was closed as play. This run plays in a
+        // period of its own.
+        OnlineTimeLogStart();
+    }
 }
 
 void LogServerManager::UpdataOnlineTime() {

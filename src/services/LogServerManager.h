@@ -79,6 +79,10 @@ public:
     bool is_init_online_time_log = false;
     float _log_time = 0;
 
+    // Whether posts may go to `address`: https anywhere, plain http only to this machine.
+    // False with the reason in `why`.
+    static bool AddressAllowed(const std::string& address, std::string& why);
+
 private:
     engine::Routine Post(std::string url);
     engine::Routine PostOnlineTimeLog(std::string url, std::vector<TimeLogPeriod> data);

@@ -4,6 +4,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/io/Environment.h"
+#include "src/core/EventCenter.h"
+#include "src/data/DataManager.h"
 #include "src/ports/Ports.h"
 #include "src/save/SaveData.h"
 #include "src/services/ServiceSdks.h"
@@ -171,14 +173,18 @@ void tamiroADManager::ShowRewardedAd() {
     if (isLoadingAd) {
         // Exact text: tools and people search the log for it.
         sdk().Log(SdkLogLevel::Error, "广告加载中");
+        Tip(kTipNotReady);
         return;
     }
     if (!_mediationRewardVideoAd) {
         // Exact text: tools and people search the log for it.
         sdk().Log(SdkLogLevel::Error, "广告未加载");
+        Tip(kTipNotReady);
         return;
     }
     tamiroLogManager::Send(tamiro_game_show(type));
+    watchedToEnd = false;
+    videoFailed_ = false;
     // A copy: an SDK that closes the ad inside Show releases the member.
     auto ad = _mediationRewardVideoAd;
     ad->Show();
@@ -215,6 +221,7 @@ void tamiroADManager::Android_onRewardClick() {
 void tamiroADManager::Android_onVideoComplete() {
     // Exact text: tools and people search the log for it.
     PrintD("onVideoComplete");
+    watchedToEnd = true;
     ReleaseAdObject();
     tamiroLogManager::Send(tamiro_game_show_end(Port<IGameManagerLink>(world()).nowtype(), "成功"));
 }
@@ -229,6 +236,7 @@ void tamiroADManager::Android_onSkippedVideo() {
 void tamiroADManager::onVideoError() {
     // Exact text: tools and people search the log for it.
     PrintD("onVideoError");
+    videoFailed_ = true;
     ReleaseAdObject();
 }
 
@@ -243,7 +251,19 @@ void tamiroADManager::onRewardedAdClosed() {
     // Exact text: tools and people search the log for it.
     PrintD("onRewardedAdClosed");
     ReleaseAdObject();
+    // Paying on every close paid for skipped and broken showings too.
+    if (!watchedToEnd) {
+        engine::log::Info("rewarded video: closed before its end ({}); no reward",
+                          videoFailed_ ? "it failed to play" : "skipped");
+        Tip(videoFailed_ ? kTipFailed : kTipNotWatched);
+        return;
+    }
+    watchedToEnd = false;
     Port<IGameManagerLink>(world()).RewardADCallbake();
+}
+
+void tamiroADManager::Tip(const char* textId) {
+    EventCenter::Broadcast(EventTypeEnum::ShowTips, DataManager::Instance()->GetLocalText(textId));
 }
 
 }  // namespace reef

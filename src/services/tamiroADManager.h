@@ -53,13 +53,24 @@ public:
     std::shared_ptr<IRewardVideoAd> _mediationRewardVideoAd;
     std::shared_ptr<IRewardVideoAd> _mediationFullScreenVideoAd;
     bool adisload = true;
+    // The ad being shown was played to its end: only then does its close pay.
+    bool watchedToEnd = false;
+
+    // Text ids of the tips that say why an ad paid nothing.
+    static constexpr const char* kTipNotReady = "1060";
+    static constexpr const char* kTipNotWatched = "1061";
+    static constexpr const char* kTipFailed = "1062";
 
 private:
     IPublisherSdk& sdk();
     IRewardVideoService& mediation();
     void ScheduleRetry();
     engine::Routine RetryLoad(double seconds);
+    // Tells the player, through the tips, why an ad paid nothing.
+    void Tip(const char* textId);
 
+    // The ad being shown broke off with a video error.
+    bool videoFailed_ = false;
     double retryDelay_ = 0;
     bool retryPending_ = false;
     engine::RoutineHandle retry_;

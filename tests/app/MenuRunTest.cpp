@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -18,6 +19,7 @@
 #include "app/HeadlessGame.h"
 #include "app/autoplay/AutoplayRunner.h"
 #include "engine/core/Log.h"
+#include "src/core/GameObjectPool.h"
 #include "engine/ui/UiSystem.h"
 #include "src/aquarium/FishBowl.h"
 #include "src/aquarium/show_fish.h"
@@ -203,6 +205,55 @@ TEST_F(MenuRunTest, AFocusChangeWritesTheSaveThroughTheEngine) {
     const nlohmann::json saved = nlohmann::json::parse(file, nullptr, false);
     ASSERT_FALSE(saved.is_discarded());
     EXPECT_EQ(saved["Money"].get<int>(), money);
+}
+
+// Thirteen objects leaked per won stage: the coin burst's pool was rebuilt with
+// every scene and each new one made the coins again under the persistent canvas.
+TEST_F(MenuRunTest, TwentyStagesLeaveNoMorePooledObjectsThanTen) {
+    WriteSave(*game, 1, 0, 30);
+    AutoplayRunner runner(game->world(), game->driver());
+    // Pooled objects kept across scene loads (the coins under the persistent canvas and what
+    // hangs under them), counted by name: a pooled object is reused, so a count that keeps
+    // growing is a leak.
+    auto kept = [this] {
+        const auto& pooled = GameObjectPool::Instance()->gameObjectPool;
+        std::map<std::string, size_t> count;
+        std::vector<std::pair<engine::Transform*, bool>> open;
+        for (engine::GameObject* root : game->world().rootObjects()) {
+            if (root->slot() == engine::SceneSlot::Persistent) {
+                open.emplace_back(root->transform(), false);
+            }
+        }
+        while (!open.empty()) {
+            auto [t, inPooled] = open.back();
+            open.pop_back();
+            inPooled = inPooled || pooled.count(t->gameObject()->name()) > 0;
+            if (inPooled) {
+                ++count[t->gameObject()->name()];
+            }
+            for (engine::Transform* child : t->children()) {
+                open.emplace_back(child, inPooled);
+            }
+        }
+        return count;
+    };
+    std::map<std::string, size_t> mostInTen;
+    int won = 0;
+    for (int played = 1; played <= 20; ++played) {
+        SCOPED_TRACE(played);
+        // The next open stage: a lost one is played again, as a player would.
+        StageReport report = runner.PlayStage(SaveData::Instance().CompleteLevel + 1, kBattleSeconds);
+        ASSERT_EQ(report.refusal, MenuRefusal::None) << MenuRefusalName(report.refusal);
+        won += report.won ? 1 : 0;
+        for (const auto& [name, n] : kept()) {
+            if (played <= 10) {
+                mostInTen[name] = std::max(mostInTen[name], n);
+            } else {
+                EXPECT_LE(n, mostInTen[name]) << "objects named " << name;
+            }
+        }
+    }
+    EXPECT_GE(won, 10) << "the bot wins most of these stages, so most paid a coin burst";
 }
 
 // The executable, as a player of the command line runs it.

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string_view>
+#include <vector>
+
 #include "src/core/GameObjectPool.h"
 #include "src/core/IReset.h"
 
@@ -116,6 +120,47 @@ TEST_F(GameObjectPoolTest, NullTemplateIsReported) {
     engine::LogCapture capture;
     EXPECT_EQ(pool->CreateObject(nullptr, {0, 0, 0}, glm::quat(1, 0, 0, 0)), nullptr);
     EXPECT_EQ(capture.Count(engine::LogLevel::Error, "template is null"), 1);
+}
+
+// The coin burst's objects hang under the persistent canvas: the pool that made
+// them was rebuilt with every scene, and each new one made them again.
+TEST(GameObjectPoolLifetimeTest, APoolWithObjectsUnderAPersistentParentOutlivesTheScene) {
+    engine::World world;
+    world.registry().Add<GameObjectPool>("GameObjectPool");
+    GameObject* prefab = world.CreateGameObject("Coin");
+    prefab->SetActive(false);
+    world.DontDestroyOnLoad(prefab);
+    GameObject* canvas = world.CreateGameObject("UICanvas");
+    world.DontDestroyOnLoad(canvas);
+    struct Scenes : engine::IResourceProvider {
+        GameObject* LoadPrefab(std::string_view) override { return nullptr; }
+        std::shared_ptr<const engine::Json> LoadSceneDocument(std::string_view) override {
+            return std::make_shared<const engine::Json>(engine::Json::parse(
+                R"({"objects": [{"name": "GameObjectPool", "components": [{"type": "GameObjectPool"}]}]})"));
+        }
+        bool HasPrefab(std::string_view) const override { return false; }
+    } scenes;
+    world.SetResources(&scenes);
+    size_t objectsAfterFirstStage = 0;
+    for (int stage = 0; stage < 20; ++stage) {
+        ASSERT_TRUE(world.scenes().LoadSceneNow(stage % 2 == 0 ? "Menu" : "场景1"));
+        world.RunFrame(kStep);
+        // A won stage's coin burst: thirteen coins under the canvas, given back when they land.
+        std::vector<GameObject*> coins;
+        for (int i = 0; i < 13; ++i) {
+            coins.push_back(GameObjectPool::Instance()->CreateObject(prefab, canvas->transform()));
+        }
+        for (GameObject* coin : coins) {
+            coin->SetActive(false);
+        }
+        world.RunFrame(kStep);
+        if (stage == 1) {
+            objectsAfterFirstStage = world.objectCount();
+        }
+    }
+    EXPECT_EQ(world.objectCount(), objectsAfterFirstStage);
+    EXPECT_EQ(canvas->transform()->childCount(), 13);
+    EXPECT_EQ(world.FindObjectsOfType<GameObjectPool>(true).size(), 1u);
 }
 
 }  // namespace

@@ -1,9 +1,15 @@
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "src/services/AnalyticsFile.h"
 #include "src/services/ServiceSdks.h"
 #include "src/services/tamiroEvents.h"
 #include "src/services/tamiroLogManager.h"
@@ -198,3 +204,37 @@ TEST_F(AnalyticsManagerTest, ConfigWithThreeEventKeysGivesOnlyTheKnownOnesAndNam
 
 }  // namespace
 }  // namespace reef::test
+
+namespace reef {
+namespace {
+
+// The file grew for ever: every event of every run, on the player's disk.
+TEST(AnalyticsFileTest, RotatesAtItsCapKeepingOneOlderFile) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("reef_analytics_rotate_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    constexpr uintmax_t kCap = 4096;
+    AnalyticsFile file(folder, kCap);
+    nlohmann::ordered_json record = {{"name", "tamiro_game_show"}, {"pad", std::string(100, 'x')}};
+    for (int i = 0; i < 1000; ++i) {
+        record["n"] = i;
+        ASSERT_TRUE(file.Append(record));
+    }
+    EXPECT_LE(std::filesystem::file_size(folder / AnalyticsFile::kFileName), kCap);
+    EXPECT_LE(std::filesystem::file_size(folder / AnalyticsFile::kOlderFileName), kCap);
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 2);
+    // The newest events are in the current file, whole lines each.
+    std::ifstream in(folder / AnalyticsFile::kFileName);
+    std::string line;
+    std::string last;
+    while (std::getline(in, line)) {
+        ASSERT_NO_THROW(nlohmann::json::parse(line));
+        last = line;
+    }
+    EXPECT_EQ(nlohmann::json::parse(last)["n"], 999);
+    std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace reef

@@ -180,6 +180,14 @@ TEST_F(LogServerTest, AddressDecidesWhetherAnythingIsPosted) {
         {"http://logs.example.com/event/", false, "plain http is only for a server on this machine"},
         {"ftp://logs.example.com/event/", false, "only https is used"},
         {"logs.example.com/event/", false, "it has no scheme"},
+        // Read by hand, the user info looked like the host: the device id went to example.invalid.
+        {"http://localhost:1@example.invalid/event/", false,
+         "plain http is only for a server on this machine"},
+        {"http://127.0.0.1:9@logs.example.com/event/", false,
+         "plain http is only for a server on this machine"},
+        {"HTTP://LOCALHOST:9/event/", true, nullptr},
+        {"http://[::1]:9/event/", true, nullptr},
+        {"http://127.0.0.1.example.com/event/", false, "plain http is only for a server on this machine"},
     };
     for (const auto& c : cases) {
         logs.Clear();
@@ -263,7 +271,10 @@ TEST_F(LogServerTest, TenMinutesGiveOneUploadOfEveryPeriodThenAFreshPeriod) {
     SaveData::Instance().OnlineTimeLog.online_time_log_index = 0;
     SaveData::Instance().OnlineTimeLog.OnlineTimeLogSendTime = static_cast<int>(kStartUnix);
     StartClient(server.url());
-    client->OnApplicationPause(true);  // closes the old period
+    // The old period stays as it ended; this run's opened at the start.
+    const int started = Now();
+    clock->AdvanceSeconds(1);
+    client->OnApplicationPause(true);  // closes this run's first period
     client->OnApplicationFocus(true);
     client->OnApplicationFocus(true);  // opens one now
     const int opened = Now();
@@ -282,8 +293,9 @@ TEST_F(LogServerTest, TenMinutesGiveOneUploadOfEveryPeriodThenAFreshPeriod) {
     const int uploadTime = data["created"].get<int>();
     EXPECT_EQ(Json::parse(data["times"].dump()),
               Json::parse(R"([{"start": )" + std::to_string(kStartUnix - 500) + R"(, "end": )" +
-                          std::to_string(kStartUnix) + R"(}, {"start": )" + std::to_string(opened) +
-                          R"(, "end": )" + std::to_string(uploadTime) + "}]"));
+                          std::to_string(kStartUnix - 400) + R"(}, {"start": )" + std::to_string(started) +
+                          R"(, "end": )" + std::to_string(started + 1) + R"(}, {"start": )" +
+                          std::to_string(opened) + R"(, "end": )" + std::to_string(uploadTime) + "}]"));
     EXPECT_EQ(Keys(data["times"][0]), (std::vector<std::string>{"start", "end"}));
     EXPECT_EQ(data["uid"], deviceId());
 
@@ -348,6 +360,24 @@ TEST_F(LogServerTest, UploadCutShortByDeactivationGoesAgainLater) {
     ASSERT_TRUE(RunUntil([&] { return periods().size() == 1; }));
     EXPECT_EQ(logs.Count(engine::LogLevel::Warning, "SendUrlPostOnlineTimeLog"), 2);
     EXPECT_GT(At(0, "start"), first);
+}
+
+// The first tick after a restart moved the previous run's open period to now:
+// the days the game was closed counted as play.
+TEST_F(LogServerTest, APeriodRestoredFromTheSaveEndsWhereItEnded) {
+    FreshSave();
+    const int lastRun = static_cast<int>(kStartUnix) - 3 * 24 * 3600;
+    SaveData::Instance().OnlineTimeLog.time_log_list = {Period(lastRun - 600, lastRun)};
+    SaveData::Instance().OnlineTimeLog.online_time_log_index = 0;
+    SaveData::Instance().OnlineTimeLog.OnlineTimeLogSendTime = static_cast<int>(kStartUnix) - 60;
+    StartClient("");
+    const int started = Now();
+    PlaySeconds(61);
+    ASSERT_EQ(periods().size(), 2u);
+    EXPECT_EQ(periods()[0], Period(lastRun - 600, lastRun)) << "the last run's period is kept as it was";
+    EXPECT_EQ(At(1, "start"), started);
+    EXPECT_GE(At(1, "end"), started + 60) << "this run plays in a period of its own";
+    EXPECT_EQ(SaveData::Instance().OnlineTimeLog, client->_online_data);
 }
 
 TEST_F(LogServerTest, EmptyAddressKeepsPeriodsInTheSave) {

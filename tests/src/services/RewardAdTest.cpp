@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/io/Resources.h"
+#include "src/core/EventCenter.h"
 #include "src/save/SaveData.h"
 #include "src/services/LocalRewardVideoService.h"
 #include "src/services/ServiceSdks.h"
@@ -19,6 +21,15 @@ protected:
         ServicesTest::SetUp();
         settings().Set("ads.loadSeconds", 0.2);
         settings().Set("ads.length", 1.0);
+        // The tips' texts come from the shipped interface table.
+        world.SetResources(&resources);
+        EventCenter::AddListener(EventTypeEnum::ShowTips,
+                                 CallBack<std::string>::FromFunction(
+                                     [this](std::string text) { tips.push_back(std::move(text)); }));
+    }
+    void TearDown() override {
+        EventCenter::Reset();
+        ServicesTest::TearDown();
     }
 
     // The two managers on a scene object, as the main scene has them.
@@ -49,6 +60,8 @@ protected:
 
     tamiroADManager* ads = nullptr;
     int rewards = 0;
+    std::vector<std::string> tips;
+    engine::Resources resources{world, {REEF_ASSETS_DIR}};
 };
 
 TEST_F(RewardAdTest, StartUpInitialisesThenLoadsReportingTheStaminaPlacement) {
@@ -104,19 +117,24 @@ TEST_F(RewardAdTest, AskingWhileLoadingOrUnloadedOnlyLogs) {
     Ask(adtype::复活);
     EXPECT_EQ(logs.Count(engine::LogLevel::Error, "广告未加载"), 1);
     EXPECT_EQ(rewards, 0);
+    // The player is told, each time, instead of a button that does nothing.
+    EXPECT_EQ(tips, (std::vector<std::string>(2, "广告还没准备好，请稍后再试")));
 }
 
-TEST_F(RewardAdTest, ShowEndingPathsReleaseOnceReportOnceAndRewardOnClose) {
+// The reward used to be paid on every close, skipped or broken showings too.
+TEST_F(RewardAdTest, ShowEndingPathsReleaseOnceReportOnceAndPayOnlyWhatWasWatched) {
     struct Case {
         const char* name;
         const char* setting;  // made true for the show
         std::vector<std::string> showEnd;
         const char* callbackLine;
+        int paid;
+        std::vector<std::string> tips;
     };
     const std::vector<Case> cases = {
-        {"completed", nullptr, {"成功"}, "onVideoComplete"},
-        {"skipped", "ads.skip", {"跳过"}, "onSkippedVideo"},
-        {"video error", "ads.videoError", {}, "onVideoError"},
+        {"completed", nullptr, {"成功"}, "onVideoComplete", 1, {}},
+        {"skipped", "ads.skip", {"跳过"}, "onSkippedVideo", 0, {"看完整个广告才能获得奖励"}},
+        {"video error", "ads.videoError", {}, "onVideoError", 0, {"广告播放失败，本次没有奖励"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -127,11 +145,12 @@ TEST_F(RewardAdTest, ShowEndingPathsReleaseOnceReportOnceAndRewardOnClose) {
         Ask(adtype::通关多倍奖励);
         EXPECT_EQ(PublisherEvents("tamiro_game_show").size(), 1u);
         EXPECT_FALSE(ads->adisload);
-        ASSERT_TRUE(RunUntil([&] { return rewards == 1; }, 200));
+        ASSERT_TRUE(RunUntil([&] { return logs.Contains("onRewardedAdClosed"); }, 200));
         Steps(20);
-        // Closed: handed back once, the reward once, one reload.
-        EXPECT_EQ(link.closedAds, 1);
-        EXPECT_EQ(rewards, 1);
+        // Closed: handed back once, paid once or not at all, one reload.
+        EXPECT_EQ(link.closedAds, c.paid);
+        EXPECT_EQ(rewards, c.paid);
+        EXPECT_EQ(tips, c.tips);
         EXPECT_EQ(mediation().loadsStarted(), 2);
         EXPECT_EQ(PublisherEvents("tamiro_game_request").size(), 2u);
         EXPECT_EQ(Results("tamiro_game_show_end"), c.showEnd);
@@ -147,6 +166,7 @@ TEST_F(RewardAdTest, ShowEndingPathsReleaseOnceReportOnceAndRewardOnClose) {
         }
         world.DestroyImmediate(ads->gameObject());
         rewards = 0;
+        tips.clear();
         link.closedAds = 0;
         logs.Clear();
         std::filesystem::remove(dataDir / AnalyticsFile::kFileName);
@@ -155,7 +175,7 @@ TEST_F(RewardAdTest, ShowEndingPathsReleaseOnceReportOnceAndRewardOnClose) {
     }
 }
 
-// The window's card takes over the showing; the player clicks it, then closes it early.
+// The window's card takes over the showing; the player clicks it, then closes it early: no reward.
 TEST_F(RewardAdTest, CardInTheWindowReportsClicksAndAnEarlyClose) {
     struct Card : IRewardAdPresenter {
         void Present(double lengthSeconds, std::function<void(AdCardOutcome)> reportTo) override {
@@ -176,9 +196,10 @@ TEST_F(RewardAdTest, CardInTheWindowReportsClicksAndAnEarlyClose) {
     card.report(AdCardOutcome::Clicked);
     card.report(AdCardOutcome::Skipped);
     card.report(AdCardOutcome::WatchedToEnd);  // after the close: ignored
-    ASSERT_TRUE(RunUntil([&] { return rewards == 1; }, 50));
+    ASSERT_TRUE(RunUntil([&] { return logs.Contains("onRewardedAdClosed"); }, 50));
     Steps(5);
-    EXPECT_EQ(rewards, 1);
+    EXPECT_EQ(rewards, 0);
+    EXPECT_EQ(tips, std::vector<std::string>{"看完整个广告才能获得奖励"});
     EXPECT_TRUE(logs.Contains("onRewardClick"));
     EXPECT_EQ(Results("tamiro_game_show_end"), std::vector<std::string>{"跳过"});
 }
