@@ -16,7 +16,10 @@
 // its path inside the same document ("bg/content/text", "" for the root), or
 // {"asset": "Prefabs/Bullet"} for a template loaded from resources.
 
+#include <climits>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -63,11 +66,42 @@ struct FieldIO;
 
 template <typename M>
 struct FieldIO<M, std::enable_if_t<std::is_arithmetic_v<M> && !std::is_same_v<M, bool>>> {
+    // A number the field cannot hold is a bad value: converting it would be undefined.
     static bool Read(M& out, const Json& v, ReadContext&) {
         if (!v.is_number()) {
             return false;
         }
-        out = v.get<M>();
+        using Limits = std::numeric_limits<M>;
+        if constexpr (std::is_integral_v<M>) {
+            if (v.is_number_float()) {
+                const double d = v.get<double>();
+                // max() + 1 is a power of two, exact in a double, unlike max() itself for 64 bits.
+                if (!(d >= static_cast<double>(Limits::min()) &&
+                      d < static_cast<double>(Limits::max()) + 1.0)) {
+                    return false;
+                }
+                out = static_cast<M>(d);
+            } else if (v.is_number_unsigned()) {
+                const uint64_t u = v.get<uint64_t>();
+                if (u > static_cast<uint64_t>(Limits::max())) {
+                    return false;
+                }
+                out = static_cast<M>(u);
+            } else {
+                const int64_t i = v.get<int64_t>();
+                if (i < static_cast<int64_t>(Limits::min()) ||
+                    (i > 0 && static_cast<uint64_t>(i) > static_cast<uint64_t>(Limits::max()))) {
+                    return false;
+                }
+                out = static_cast<M>(i);
+            }
+        } else {
+            const double d = v.get<double>();
+            if (!(d >= -static_cast<double>(Limits::max()) && d <= static_cast<double>(Limits::max()))) {
+                return false;
+            }
+            out = static_cast<M>(d);
+        }
         return true;
     }
     static Json Write(const M& v, WriteContext&) { return v; }
@@ -81,7 +115,7 @@ struct FieldIO<bool> {
             return true;
         }
         if (v.is_number_integer()) {
-            out = v.get<int>() != 0;
+            out = v.get<int64_t>() != 0;
             return true;
         }
         return false;
@@ -92,7 +126,7 @@ struct FieldIO<bool> {
 template <typename E>
 struct FieldIO<E, std::enable_if_t<std::is_enum_v<E>>> {
     static bool Read(E& out, const Json& v, ReadContext&) {
-        if (!v.is_number_integer()) {
+        if (!v.is_number_integer() || v.get<int64_t>() < INT_MIN || v.get<int64_t>() > INT_MAX) {
             return false;
         }
         out = static_cast<E>(v.get<int>());

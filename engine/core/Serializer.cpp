@@ -118,8 +118,15 @@ public:
         }
         if (value.is_object()) {
             if (auto it = value.find("asset"); it != value.end() && it->is_string()) {
+                const std::string path = it->get<std::string>();
+                if (const std::string chain = CycleThrough(path); !chain.empty()) {
+                    // Loading it now would build it again inside itself, without end.
+                    Problem("{}: a reference to template \"{}\" while it is being built ({})", b_.where_,
+                            path, chain);
+                    return nullptr;
+                }
                 IResourceProvider* res = b_.world_.resources();
-                return res != nullptr ? res->LoadPrefab(it->get<std::string>()) : nullptr;
+                return res != nullptr ? res->LoadPrefab(path) : nullptr;
             }
             if (auto it = value.find("ext"); it != value.end() && it->is_number_unsigned()) {
                 return dynamic_cast<GameObject*>(External(it->get<size_t>()));
@@ -309,12 +316,8 @@ private:
         const std::string path = pathValue.get<std::string>();
         // A template that places itself, directly or through others, would be built without end.
         std::vector<std::string>& placing = b_.world_.prefabsBeingBuilt_;
-        if (std::find(placing.begin(), placing.end(), path) != placing.end()) {
-            std::string chain;
-            for (const std::string& p : placing) {
-                chain += p + " -> ";
-            }
-            Problem("{}: prefab \"{}\" places itself ({}{})", b_.where_, path, chain, path);
+        if (const std::string chain = CycleThrough(path); !chain.empty()) {
+            Problem("{}: prefab \"{}\" places itself ({})", b_.where_, path, chain);
             return nullptr;
         }
         if (placing.size() >= kMaxPrefabNesting) {
@@ -378,6 +381,19 @@ private:
         return go;
     }
 
+    // "A -> B -> A" when the template `path` is being built now (a cycle), empty otherwise.
+    std::string CycleThrough(const std::string& path) const {
+        const std::vector<std::string>& building = b_.world_.prefabsBeingBuilt_;
+        if (std::find(building.begin(), building.end(), path) == building.end()) {
+            return {};
+        }
+        std::string chain;
+        for (const std::string& p : building) {
+            chain += p + " -> ";
+        }
+        return chain + path;
+    }
+
     template <typename... Args>
     void Problem(fmt::format_string<Args...> format, Args&&... args) {
         ++problems_;
@@ -437,7 +453,8 @@ public:
         node["active"] = go->activeSelf();
         Json components = Json::array();
         const ComponentRegistry& registry = go->world().registry();
-        for (const auto& c : go->components()) {
+        for (const auto& owned : go->components()) {
+            const Component* c = owned.get();
             const ComponentType* type = registry.Find(std::type_index(typeid(*c)));
             if (type == nullptr) {
                 log::Error("cannot copy component {} on {}: its type is not registered",

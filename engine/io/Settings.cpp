@@ -1,5 +1,7 @@
 #include "engine/io/Settings.h"
 
+#include <climits>
+#include <cstdint>
 #include <fstream>
 
 #include "engine/core/Log.h"
@@ -7,16 +9,38 @@
 
 namespace engine {
 
+namespace {
+
+// A value quoted in a warning: never throws on bytes that are no UTF-8 (a --set
+// text may hold any), and is cut short.
+std::string Shown(const nlohmann::json& value) {
+    std::string text = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return text.size() > 80 ? text.substr(0, 80) + "..." : text;
+}
+
+}  // namespace
+
 bool Settings::LoadFile(const std::filesystem::path& file) {
+    std::string text;
+    std::string why;
+    if (!ReadFileBounded(file, JsonLimits::Record().maxBytes, text, why)) {
+        log::Error("settings file refused: {}; defaults stay", why);
+        return false;
+    }
+    return LoadText(text, file.string());
+}
+
+bool Settings::LoadText(std::string_view text, const std::string& where) {
     JsonError error;
-    std::optional<nlohmann::json> parsed = ReadJsonFile<nlohmann::json>(file, JsonLimits::Record(), error);
+    std::optional<nlohmann::json> parsed =
+        ParseJsonBounded<nlohmann::json>(text, where, JsonLimits::Record(), error);
     if (!parsed) {
         log::Error("settings file refused: {}; defaults stay", error.message);
         return false;
     }
     const nlohmann::json& doc = *parsed;
     if (!doc.is_object()) {
-        log::Error("settings file {} must hold a JSON object; defaults stay", file.string());
+        log::Error("settings file {} must hold a JSON object; defaults stay", where);
         return false;
     }
     for (auto it = doc.begin(); it != doc.end(); ++it) {
@@ -90,7 +114,7 @@ std::string Settings::GetString(const std::string& key, const std::string& fallb
         return fallback;
     }
     if (!it->is_string()) {
-        log::Warning("setting \"{}\" should be text, found {}; using \"{}\"", key, it->dump(), fallback);
+        log::Warning("setting \"{}\" should be text, found {}; using \"{}\"", key, Shown(*it), fallback);
         return fallback;
     }
     return it->get<std::string>();
@@ -101,8 +125,13 @@ int Settings::GetInt(const std::string& key, int fallback) const {
     if (it == values_.end()) {
         return fallback;
     }
-    if (!it->is_number_integer()) {
-        log::Warning("setting \"{}\" should be an integer, found {}; using {}", key, it->dump(), fallback);
+    const bool fits = it->is_number_unsigned() ? it->get<uint64_t>() <= static_cast<uint64_t>(INT_MAX)
+                      : it->is_number_integer()
+                          ? it->get<int64_t>() >= INT_MIN && it->get<int64_t>() <= INT_MAX
+                          : false;
+    if (!fits) {
+        log::Warning("setting \"{}\" should be an integer that fits 32 bits, found {}; using {}", key,
+                     Shown(*it), fallback);
         return fallback;
     }
     return it->get<int>();
@@ -114,7 +143,7 @@ double Settings::GetDouble(const std::string& key, double fallback) const {
         return fallback;
     }
     if (!it->is_number()) {
-        log::Warning("setting \"{}\" should be a number, found {}; using {}", key, it->dump(), fallback);
+        log::Warning("setting \"{}\" should be a number, found {}; using {}", key, Shown(*it), fallback);
         return fallback;
     }
     return it->get<double>();
@@ -126,7 +155,7 @@ bool Settings::GetBool(const std::string& key, bool fallback) const {
         return fallback;
     }
     if (!it->is_boolean()) {
-        log::Warning("setting \"{}\" should be true or false, found {}; using {}", key, it->dump(), fallback);
+        log::Warning("setting \"{}\" should be true or false, found {}; using {}", key, Shown(*it), fallback);
         return fallback;
     }
     return it->get<bool>();

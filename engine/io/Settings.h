@@ -16,6 +16,8 @@ class Settings {
 public:
     // Layers the file's keys over the current ones; false (logged) when it cannot be read or parsed.
     bool LoadFile(const std::filesystem::path& file);
+    // The same for a file's text; `where` names it in messages.
+    bool LoadText(std::string_view text, const std::string& where);
     // "key=value": the value is read as JSON when it parses, else taken as text.
     bool ApplyOverride(std::string_view assignment);
     void Set(const std::string& key, nlohmann::json value) { values_[key] = std::move(value); }

@@ -8,34 +8,9 @@
 #include <memory>
 #include <string>
 
+#include "src/data/SdkConfig.h"
+
 namespace reef {
-
-struct ConfigBasic {
-    std::string Version;
-    std::string BIName;
-    std::string Platform;
-    std::string GameName;
-    std::string PackageName;
-};
-
-struct ConfigAdjust {
-    bool Vaild = false;
-    std::string AppID;
-    // Event name -> event token.
-    std::map<std::string, std::string> events;
-};
-
-struct ConfigIronsrc {
-    bool Vaild = false;
-    std::string AppID;
-};
-
-struct ConfigMax {
-    bool Vaild = false;
-    std::string SdkKey;
-    std::string InterstitialAdUnitId;
-    std::string RewardedAdUnitId;
-};
 
 class ConfigManager {
 public:

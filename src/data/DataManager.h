@@ -15,25 +15,13 @@
 #include "src/data/DataLoadResult.h"
 #include "src/data/DataModel.h"
 #include "src/data/LevelData.h"
+#include "src/data/NamedTable.h"
 
 namespace engine {
 class Resources;
 }
 
 namespace reef {
-
-// One data row of a named-column table: its key (first field), its line in
-// the file, and each cell under its column name.
-struct NamedRow {
-    std::string key;
-    int line = 0;
-    std::map<std::string, std::string, std::less<>> cells;
-};
-
-struct NamedTable {
-    std::vector<std::string> columns;
-    std::vector<NamedRow> rows;
-};
 
 class DataManager : public MonoSingleton<DataManager> {
 public:
@@ -54,8 +42,6 @@ public:
 
     // "Datas/" + name, by header name; nothing when it is missing or broken (in `result`).
     std::optional<NamedTable> LoadData(std::string_view name, DataLoadResult& result) const;
-    static std::optional<NamedTable> ParseNamedTable(std::string_view text, std::string_view where,
-                                                     DataLoadResult& result);
 
     // Fills `list` from the file named after its record type.
     template <typename T>
@@ -83,76 +69,14 @@ public:
                                      int language);
 
 private:
-    template <typename T>
-    static DataLoadResult FillFromTable(const NamedTable& table, std::string_view where,
-                                        std::vector<T>& list);
-    // Writes the three lines of a cell that did not convert.
-    static void ReportCell(std::string_view where, int line, std::string_view field, std::string_view value,
-                           std::string_view type);
-
     const engine::Resources* resources_ = nullptr;
     DataLoadResult loadResult_;
 };
 
 template <typename T>
-DataLoadResult DataManager::FillFromTable(const NamedTable& table, std::string_view where,
-                                          std::vector<T>& list) {
-    DataLoadResult result;
-    for (const FieldBinding<T>& field : T::Fields()) {
-        if (field.required &&
-            std::find(table.columns.begin(), table.columns.end(), field.name) == table.columns.end()) {
-            result.Add(
-                fmt::format("{}: the header has no column \"{}\", which the game reads; the table is not "
-                            "loaded",
-                            where, field.name));
-        }
-    }
-    if (!result.ok()) {
-        return result;
-    }
-    std::vector<T> records;
-    for (const NamedRow& row : table.rows) {
-        T record;
-        for (const FieldBinding<T>& field : T::Fields()) {
-            auto cell = row.cells.find(field.name);
-            if (cell == row.cells.end()) {
-                continue;
-            }
-            const AssignResult assigned = Assign(record, field, cell->second);
-            if (assigned == AssignResult::Ok) {
-                continue;
-            }
-            if (assigned == AssignResult::Clamped) {
-                engine::log::Error("{} line {}, column \"{}\": {} is outside {}; read as the nearest", where,
-                                   row.line, field.name, cell->second, RangeText(field));
-                continue;
-            }
-            if (IsEnumField(field)) {
-                result.Add(
-                    fmt::format("{} line {}, column \"{}\": \"{}\" is not a {} member (matched exactly)",
-                                where, row.line, field.name, cell->second, FieldTypeName(field)));
-                return result;
-            }
-            ReportCell(where, row.line, field.name, cell->second, FieldTypeName(field));
-        }
-        records.push_back(std::move(record));
-    }
-    list = std::move(records);
-    return result;
-}
-
-template <typename T>
 DataLoadResult DataManager::CreateDataFromText(std::string_view text, std::string_view where,
                                                std::vector<T>& list) {
-    DataLoadResult result;
-    list.clear();
-    if (std::optional<NamedTable> table = ParseNamedTable(text, where, result)) {
-        result.Append(FillFromTable(*table, where, list));
-    }
-    for (const std::string& error : result.errors) {
-        engine::log::Error("{}", error);
-    }
-    return result;
+    return CreateFromText(text, where, list);
 }
 
 template <typename T>

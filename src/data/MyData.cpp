@@ -6,49 +6,11 @@
 #include "engine/core/Log.h"
 #include "engine/io/Environment.h"
 #include "engine/io/Resources.h"
-#include "src/data/ReadCSV.h"
+#include "src/data/PositionalRows.h"
 
 namespace reef {
 
 namespace {
-
-// Fills one record per data row (the first kept line is the header) from its
-// columns in binding order. Every bad cell is added to `result`.
-template <typename T>
-std::vector<T> ParseRows(std::string_view path, std::string_view text, DataLoadResult& result) {
-    std::vector<T> records;
-    const auto& columns = T::Columns();
-    std::vector<CsvRow> rows = ReadCSV::ReadNumbered(text);
-    for (size_t r = 1; r < rows.size(); ++r) {
-        const CsvRow& row = rows[r];
-        T record;
-        bool good = true;
-        for (size_t c = 0; c < columns.size(); ++c) {
-            if (c >= row.fields.size()) {
-                result.Add(fmt::format("{} line {}: column {} \"{}\" is missing (the row has {} fields)",
-                                       path, row.line, c + 1, columns[c].name, row.fields.size()));
-                good = false;
-                break;
-            }
-            const AssignResult assigned = Assign(record, columns[c], row.fields[c]);
-            if (assigned == AssignResult::Clamped) {
-                // The table's own limits hold: the row loads with the nearest allowed value.
-                engine::log::Error("{} line {}, column {} \"{}\": {} is outside {}; read as the nearest",
-                                   path, row.line, c + 1, columns[c].name, row.fields[c],
-                                   RangeText(columns[c]));
-            } else if (assigned != AssignResult::Ok) {
-                result.Add(fmt::format("{} line {}, column {} \"{}\": \"{}\" is not a valid {}", path,
-                                       row.line, c + 1, columns[c].name, row.fields[c],
-                                       FieldTypeName(columns[c])));
-                good = false;
-            }
-        }
-        if (good) {
-            records.push_back(std::move(record));
-        }
-    }
-    return records;
-}
 
 std::optional<std::string> Fetch(const MyData::TextSource& source, std::string_view path,
                                  DataLoadResult& result) {
@@ -89,10 +51,10 @@ DataLoadResult MyData::InitMyData(const TextSource& source) {
     std::vector<MySceneData> scenes;
     std::vector<MyWeaponData> weapons;
     if (auto text = Fetch(source, kEnemyTable, result)) {
-        enemies = ParseRows<MyEnemyData>(kEnemyTable, *text, result);
+        enemies = ParsePositionalRows<MyEnemyData>(kEnemyTable, *text, result);
     }
     if (auto text = Fetch(source, kSceneTable, result)) {
-        scenes = ParseRows<MySceneData>(kSceneTable, *text, result);
+        scenes = ParsePositionalRows<MySceneData>(kSceneTable, *text, result);
         if (result.ok() && static_cast<int>(scenes.size()) < kStageBlock) {
             result.Add(
                 fmt::format("{}: {} stage rows, at least {} are needed (later stages are made from "
@@ -101,7 +63,7 @@ DataLoadResult MyData::InitMyData(const TextSource& source) {
         }
     }
     if (auto text = Fetch(source, kWeaponTable, result)) {
-        weapons = ParseRows<MyWeaponData>(kWeaponTable, *text, result);
+        weapons = ParsePositionalRows<MyWeaponData>(kWeaponTable, *text, result);
     }
     if (!result.ok()) {
         for (const std::string& error : result.errors) {

@@ -123,8 +123,6 @@ std::unique_ptr<SaveData> LoadFromFile() {
 
 }  // namespace
 
-SaveData::SaveData() = default;
-
 SaveData& SaveData::Instance() {
     if (g_instance) {
         return *g_instance;

@@ -34,7 +34,7 @@ class SaveData {
 public:
     // A record as the file reader starts it: type defaults, an addfishlever
     // of 1 and bowl levels of 1 (a new record has 0) before stored values arrive.
-    SaveData();
+    SaveData() = default;
     SaveData(const SaveData&) = delete;
     SaveData& operator=(const SaveData&) = delete;
 

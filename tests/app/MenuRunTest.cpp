@@ -9,6 +9,7 @@
 #include <fstream>
 #include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -208,36 +209,25 @@ TEST_F(MenuRunTest, AFocusChangeWritesTheSaveThroughTheEngine) {
 }
 
 // Thirteen objects leaked per won stage: the coin burst's pool was rebuilt with
-// every scene and each new one made the coins again under the persistent canvas.
-TEST_F(MenuRunTest, TwentyStagesLeaveNoMorePooledObjectsThanTen) {
+// every scene and each new one made the coins again under the persistent canvas,
+// beside the old ones no pool would hand out again.
+TEST_F(MenuRunTest, TwentyStagesKeepEveryPooledObjectInTheLivePool) {
     WriteSave(*game, 1, 0, 30);
     AutoplayRunner runner(game->world(), game->driver());
-    // Pooled objects kept across scene loads (the coins under the persistent canvas and what
-    // hangs under them), counted by name: a pooled object is reused, so a count that keeps
-    // growing is a leak.
-    auto kept = [this] {
-        const auto& pooled = GameObjectPool::Instance()->gameObjectPool;
-        std::map<std::string, size_t> count;
-        std::vector<std::pair<engine::Transform*, bool>> open;
-        for (engine::GameObject* root : game->world().rootObjects()) {
-            if (root->slot() == engine::SceneSlot::Persistent) {
-                open.emplace_back(root->transform(), false);
+    // The live pool's objects kept across scene loads: once there, one stays there while it lives.
+    auto held = [] {
+        std::set<const engine::GameObject*> out;
+        for (const auto& [name, list] : GameObjectPool::Instance()->gameObjectPool) {
+            for (const auto& ref : list) {
+                if (ref && ref->slot() == engine::SceneSlot::Persistent) {
+                    out.insert(ref.get());
+                }
             }
         }
-        while (!open.empty()) {
-            auto [t, inPooled] = open.back();
-            open.pop_back();
-            inPooled = inPooled || pooled.count(t->gameObject()->name()) > 0;
-            if (inPooled) {
-                ++count[t->gameObject()->name()];
-            }
-            for (engine::Transform* child : t->children()) {
-                open.emplace_back(child, inPooled);
-            }
-        }
-        return count;
+        return out;
     };
-    std::map<std::string, size_t> mostInTen;
+    std::vector<engine::Ref<engine::GameObject>> before;
+    size_t mostHeld = 0;
     int won = 0;
     for (int played = 1; played <= 20; ++played) {
         SCOPED_TRACE(played);
@@ -245,15 +235,20 @@ TEST_F(MenuRunTest, TwentyStagesLeaveNoMorePooledObjectsThanTen) {
         StageReport report = runner.PlayStage(SaveData::Instance().CompleteLevel + 1, kBattleSeconds);
         ASSERT_EQ(report.refusal, MenuRefusal::None) << MenuRefusalName(report.refusal);
         won += report.won ? 1 : 0;
-        for (const auto& [name, n] : kept()) {
-            if (played <= 10) {
-                mostInTen[name] = std::max(mostInTen[name], n);
-            } else {
-                EXPECT_LE(n, mostInTen[name]) << "objects named " << name;
+        const std::set<const engine::GameObject*> now = held();
+        for (const auto& ref : before) {
+            if (ref) {
+                EXPECT_EQ(now.count(ref.get()), 1u) << ref->path() << " outlives the pool that made it";
             }
         }
+        before.clear();
+        for (const engine::GameObject* go : now) {
+            before.emplace_back(const_cast<engine::GameObject*>(go));
+        }
+        mostHeld = std::max(mostHeld, now.size());
     }
     EXPECT_GE(won, 10) << "the bot wins most of these stages, so most paid a coin burst";
+    EXPECT_GT(mostHeld, 0u) << "the coin bursts were pooled under the persistent canvas";
 }
 
 // The executable, as a player of the command line runs it.

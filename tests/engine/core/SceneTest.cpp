@@ -161,10 +161,17 @@ TEST_F(SceneTest, PrefabsThatPlaceThemselvesAreRefused) {
            Json::parse(
                R"({"name": "B", "children": [{"name": "x", "children": [{"prefab": "Prefabs/A"}]}]})")}},
          "Prefabs/A -> Prefabs/B -> Prefabs/A"},
+        // Found by fuzzing: loading the referenced template built it again inside itself.
+        {"a field naming its own template",
+         {{"Prefabs/Spawner",
+           Json::parse(
+               R"({"name": "Spawner", "components": [{"type": "Spawns", "prefab": {"asset": "Prefabs/Spawner"}}]})")}},
+         "Prefabs/Spawner -> Prefabs/Spawner"},
     };
     for (const PrefabCycle& c : cases) {
         SCOPED_TRACE(c.name);
         World w;
+        w.registry().Add<Spawns>("Spawns");
         MemoryResources r{w};
         w.SetResources(&r);
         r.prefabs = c.prefabs;
