@@ -102,7 +102,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadConfigCase{"event_token_not_text", "event-not-text.json", "\"libs.adjust.events.open\""},
         BadConfigCase{"section_incomplete", "max-incomplete.json",
                       "\"libs.max.interstitial_ad_unit_id\" is missing"},
-        BadConfigCase{"outside_the_folder", "../config/good.json", "not a file inside"}),
+        BadConfigCase{"outside_the_folder", "../config/good.json", "not a file inside"},
+        // These stopped the game at start (an uncaught range error) or left the event
+        // log's client half made.
+        BadConfigCase{"a_number_past_any_double", "number-past-double.json", "number overflow"},
+        BadConfigCase{"nested_two_hundred_deep", "nested-deep.json", "nesting deeper than 64 levels"}),
     test::CaseNamer());
 
 // getInstance reads the current world's streaming-assets folder; newcon reads it again.
