@@ -405,13 +405,17 @@ ResultsAnswer MenuPlayer::ReturnToMenu(int stage, bool won, int standInStars, bo
 }
 
 void MenuPlayer::DismissRatingQuestion() {
+    // The question opens once the results panel has closed, a frame or two after home is back.
+    RunUntil([this] { return TopPanelNamed(kRatePanel) != nullptr; }, kQuestionGrace);
     engine::GameObject* question = TopPanelNamed(kRatePanel);
     engine::GameObject* later = question != nullptr ? FindUnder(question, kRateLaterButton) : nullptr;
     if (later == nullptr) {
         return;
     }
+    engine::Ref<engine::GameObject> panel(question);
     Click(later->path());
-    RunUntil([this] { return TopPanelNamed(kRatePanel) == nullptr; });
+    // Off the stack at once, it still covers home while it shrinks away.
+    RunUntil([&] { return !panel.alive() || panel->transform()->localScale().x == 0.0f; });
 }
 
 }  // namespace reef::autoplay

@@ -60,6 +60,8 @@ public:
     static constexpr double kWaitLimit = 20.0;
     // Unscaled seconds a results panel gets to appear after the battle ends.
     static constexpr double kResultsGrace = 5.0;
+    // Unscaled seconds a rating question may take to open over home.
+    static constexpr double kQuestionGrace = 0.1;
     // Unscaled seconds a rewarded ad may take, loading included, before it counts as not shown.
     static constexpr double kAdWait = 30.0;
 

@@ -1,6 +1,7 @@
 #include "src/ui/UIController.h"
 #include "src/shooting/PadControls.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -29,6 +30,7 @@
 #include "src/ui/PausePanel.h"
 #include "src/ui/ShowArrow.h"
 #include "src/ui/StagePanel.h"
+#include "src/ui/SuccessPanel.h"
 #include "src/ui/TipsPanel.h"
 #include "src/ui/UIManager.h"
 
@@ -607,7 +609,19 @@ void UIController::ShowRate() {
 }
 
 engine::Routine UIController::RateRoutine() {
-    co_await engine::WaitUntil([] { return IsMenuState(); });
+    // The next stage's scene loads behind the results with a game manager already at the menu:
+    // pushed then, the question lies over the results panel, whose close (top panel only) then
+    // does nothing and leaves it covering home.
+    co_await engine::WaitUntil([] {
+        if (!IsMenuState()) {
+            return false;
+        }
+        UIManager* panels = UIManager::Instance();
+        return panels == nullptr || std::none_of(panels->panelStack.begin(), panels->panelStack.end(),
+                                                 [](const engine::Ref<UIBase>& p) {
+                                                     return p && dynamic_cast<const SuccessPanel*>(p.get());
+                                                 });
+    });
     UIManager::Instance()->PushPanel(UIPanelType::RatePanel);
 }
 

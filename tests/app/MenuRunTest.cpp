@@ -20,10 +20,10 @@
 #include "app/HeadlessGame.h"
 #include "app/autoplay/AutoplayRunner.h"
 #include "engine/core/Log.h"
-#include "src/core/GameObjectPool.h"
 #include "engine/ui/UiSystem.h"
 #include "src/aquarium/FishBowl.h"
 #include "src/aquarium/show_fish.h"
+#include "src/core/GameObjectPool.h"
 #include "src/data/MyData.h"
 #include "src/fishing/FishBattleHooks.h"
 #include "src/game/GameManager.h"
@@ -31,6 +31,8 @@
 #include "src/save/SaveData.h"
 #include "src/save/SaveManager.h"
 #include "src/ui/StagePanel.h"
+#include "src/ui/SuccessPanel.h"
+#include "src/ui/UIManager.h"
 #include "tests/app/RunCommand.h"
 #include "tests/support/ShippedScenes.h"
 #include "tests/support/TempDir.h"
@@ -206,6 +208,23 @@ TEST_F(MenuRunTest, AFocusChangeWritesTheSaveThroughTheEngine) {
     const nlohmann::json saved = nlohmann::json::parse(file, nullptr, false);
     ASSERT_FALSE(saved.is_discarded());
     EXPECT_EQ(saved["Money"].get<int>(), money);
+}
+
+// The rating question after stage 5 was pushed while the next stage's scene loaded behind
+// the results: it lay over the results panel, whose close then did nothing, and the panel
+// covered home and every later battle.
+TEST_F(MenuRunTest, TheRatingQuestionWaitsForTheResultsToClose) {
+    WriteSave(*game, 1, 4, 20);
+    AutoplayRunner runner(game->world(), game->driver());
+    StageReport fifth = runner.PlayStage(5, kBattleSeconds);
+    ASSERT_TRUE(fifth.won) << "stage 5 must be won for the question to be asked";
+    EXPECT_EQ(SaveData::Instance().showEvaluatenum, 1) << "the question was counted";
+    for (const auto& panel : UIManager::Instance()->panelStack) {
+        EXPECT_FALSE(panel && dynamic_cast<SuccessPanel*>(panel.get())) << "the results panel stayed open";
+    }
+    StageReport sixth = runner.PlayStage(6, kBattleSeconds);
+    EXPECT_EQ(sixth.refusal, MenuRefusal::None) << MenuRefusalName(sixth.refusal);
+    EXPECT_GT(sixth.bot.shots, 0) << "nothing covered the battle";
 }
 
 // Thirteen objects leaked per won stage: the coin burst's pool was rebuilt with
