@@ -219,7 +219,9 @@ private:
 
     bool Check() {
         const fs::path file = opt_.data / "Data" / "Save";
-        for (const auto& entry : fs::directory_iterator(file.parent_path())) {
+        // Killed before the game made its data folder, there is nothing to look through.
+        std::error_code noFolder;
+        for (const auto& entry : fs::directory_iterator(file.parent_path(), noFolder)) {
             const std::string name = entry.path().filename().string();
             if (name.starts_with("Save.bad-")) {
                 ++figures_.filesSetAside;
