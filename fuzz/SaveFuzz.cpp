@@ -1,7 +1,5 @@
 // The save loader, plain and in the older enciphered form, with a check that
 // whatever it reads writes out and reads back the same, and needs no repair then.
-#include <openssl/evp.h>
-
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -9,6 +7,7 @@
 #include "fuzz/FuzzCheck.h"
 #include "src/save/LegacyCipher.h"
 #include "src/save/SaveCodec.h"
+#include "tests/support/LegacyEncipher.h"
 
 using namespace reef;
 
@@ -18,20 +17,7 @@ namespace {
 const std::string kKey = "fuzz-legacy-key-0123456789abcdef";
 
 std::string Encipher(std::string_view plain) {
-    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
-    std::vector<unsigned char> out(plain.size() + 32);
-    int n = 0;
-    int tail = 0;
-    EVP_EncryptInit_ex(ctx, EVP_aes_256_ecb(), nullptr, reinterpret_cast<const unsigned char*>(kKey.data()),
-                       nullptr);
-    EVP_EncryptUpdate(ctx, out.data(), &n, reinterpret_cast<const unsigned char*>(plain.data()),
-                      static_cast<int>(plain.size()));
-    EVP_EncryptFinal_ex(ctx, out.data() + n, &tail);
-    EVP_CIPHER_CTX_free(ctx);
-    std::string b64((static_cast<size_t>(n + tail) + 2) / 3 * 4 + 1, '\0');
-    const int length = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(b64.data()), out.data(), n + tail);
-    b64.resize(static_cast<size_t>(length));
-    return b64;
+    return test::LegacyEncipher(plain, kKey);
 }
 
 void ReadAndWriteBack(std::string_view text) {

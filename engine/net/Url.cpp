@@ -65,26 +65,17 @@ std::optional<UrlParts> ParseUrl(std::string_view url) {
 }
 
 std::string UrlForLog(std::string_view url) {
-    std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> parsed(curl_url(), &curl_url_cleanup);
+    CurlUrl parsed(curl_url(), &curl_url_cleanup);
     const std::string text(url);
     if (!parsed ||
         curl_url_set(parsed.get(), CURLUPART_URL, text.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) {
         return "<malformed URL>";
     }
-    auto part = [&](CURLUPart which) {
-        char* value = nullptr;
-        std::string out;
-        if (curl_url_get(parsed.get(), which, &value, 0) == CURLUE_OK && value != nullptr) {
-            out = value;
-        }
-        curl_free(value);
-        return out;
-    };
-    std::string out = part(CURLUPART_SCHEME) + "://" + part(CURLUPART_HOST);
-    if (const std::string port = part(CURLUPART_PORT); !port.empty()) {
+    std::string out = Part(parsed, CURLUPART_SCHEME) + "://" + Part(parsed, CURLUPART_HOST);
+    if (const std::string port = Part(parsed, CURLUPART_PORT); !port.empty()) {
         out += ":" + port;
     }
-    return out + part(CURLUPART_PATH);
+    return out + Part(parsed, CURLUPART_PATH);
 }
 
 }  // namespace engine

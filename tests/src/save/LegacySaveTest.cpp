@@ -1,5 +1,3 @@
-#include <openssl/evp.h>
-
 #include <string>
 #include <vector>
 
@@ -8,6 +6,7 @@
 
 #include "src/save/LegacyCipher.h"
 #include "tests/src/save/SaveFixture.h"
+#include "tests/support/LegacyEncipher.h"
 
 namespace reef::test {
 namespace {
@@ -18,20 +17,7 @@ const fs::path kFixtures = REEF_SAVE_FIXTURES;
 
 // The older form made here, for texts the checked-in fixture does not cover.
 std::string Encipher(const std::string& plain, const std::string& key) {
-    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
-    std::vector<unsigned char> out(plain.size() + 32);
-    int n = 0;
-    int tail = 0;
-    EVP_EncryptInit_ex(ctx, EVP_aes_256_ecb(), nullptr, reinterpret_cast<const unsigned char*>(key.data()),
-                       nullptr);
-    EVP_EncryptUpdate(ctx, out.data(), &n, reinterpret_cast<const unsigned char*>(plain.data()),
-                      static_cast<int>(plain.size()));
-    EVP_EncryptFinal_ex(ctx, out.data() + n, &tail);
-    EVP_CIPHER_CTX_free(ctx);
-    std::string b64((static_cast<size_t>(n + tail) + 2) / 3 * 4 + 1, '\0');
-    int len = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(b64.data()), out.data(), n + tail);
-    b64.resize(static_cast<size_t>(len));
-    return b64;
+    return LegacyEncipher(plain, key);
 }
 
 TEST_F(SaveTest, TheOlderEncipheredFormIsReadAndSavedBackPlain) {
