@@ -2,9 +2,9 @@
 
 #include <climits>
 #include <cstdint>
-#include <fstream>
 
 #include "engine/core/Log.h"
+#include "engine/io/AtomicFile.h"
 #include "engine/io/JsonReader.h"
 
 namespace engine {
@@ -66,20 +66,10 @@ bool StoreSettingInFile(const std::filesystem::path& file, const std::string& ke
         doc = std::move(*parsed);
     }
     doc[key] = value;
-    const fs::path temporary = file.string() + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << doc.dump(2) << '\n';
-        if (!out.good()) {
-            log::Error("setting \"{}\" not stored: cannot write {}", key, temporary.string());
-            fs::remove(temporary, ec);
-            return false;
-        }
-    }
-    fs::rename(temporary, file, ec);
-    if (ec) {
-        log::Error("setting \"{}\" not stored: cannot replace {} ({})", key, file.string(), ec.message());
-        fs::remove(temporary, ec);
+    // Written as the save is: a planted settings.json.tmp (a symlink, a FIFO) is removed, never followed.
+    std::string why;
+    if (!WriteFileAtomically(file, doc.dump(2) + "\n", why)) {
+        log::Error("setting \"{}\" not stored: {}", key, why);
         return false;
     }
     return true;

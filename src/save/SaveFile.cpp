@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/core/Log.h"
+#include "engine/io/AtomicFile.h"
 #include "engine/io/JsonReader.h"
 
 namespace reef {
@@ -55,88 +56,19 @@ SaveFile::ReadStatus SaveFile::ReadWhole(const fs::path& file, std::string& text
 }
 
 fs::path SaveFile::TemporaryPathFor(const fs::path& target) {
-    fs::path temporary = target;
-    temporary += ".tmp";
-    return temporary;
+    return engine::TemporaryPathFor(target);
 }
-
-namespace {
-
-// Writes the whole text to a file that must not exist yet and flushes it; a
-// file left behind by a failure is removed, so only whole files ever stay.
-bool WriteNewFile(const fs::path& file, std::string_view text, std::string& error) {
-    // O_EXCL with O_NOFOLLOW: a symlink or FIFO planted at this name is neither followed nor opened.
-    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        error = Errno("cannot create", file);
-        return false;
-    }
-    const char* data = text.data();
-    size_t left = text.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, data, left);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            error = Errno("cannot write", file);
-            ::close(fd);
-            ::unlink(file.c_str());
-            return false;
-        }
-        data += n;
-        left -= static_cast<size_t>(n);
-    }
-    if (::fsync(fd) != 0) {
-        error = Errno("cannot flush", file);
-        ::close(fd);
-        ::unlink(file.c_str());
-        return false;
-    }
-    if (::close(fd) != 0) {
-        error = Errno("cannot close", file);
-        ::unlink(file.c_str());
-        return false;
-    }
-    return true;
-}
-
-}  // namespace
 
 bool SaveFile::WriteTemporary(const fs::path& temporary, std::string_view text, std::string& error) {
-    // A leftover (a write that died, or something planted) goes first; unlink removes a
-    // symlink itself, never its target.
-    if (::unlink(temporary.c_str()) != 0 && errno != ENOENT) {
-        error = Errno("cannot remove the leftover", temporary);
-        return false;
-    }
-    return WriteNewFile(temporary, text, error);
+    return engine::WriteTemporaryFile(temporary, text, error);
 }
 
 bool SaveFile::ReplaceWith(const fs::path& temporary, const fs::path& target, std::string& error) {
-    if (::rename(temporary.c_str(), target.c_str()) != 0) {
-        error = Errno("cannot rename the new save over", target);
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    // Without this the rename itself may not survive a power cut.
-    fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0 || ::fsync(dir) != 0) {
-        // The new file is in place; only its durability is in doubt.
-        engine::log::Warning("save written, but {}", Errno("cannot flush the folder", folder));
-        if (dir >= 0) {
-            ::close(dir);
-        }
-        return true;
-    }
-    ::close(dir);
-    return true;
+    return engine::ReplaceWithTemporary(temporary, target, error);
 }
 
 bool SaveFile::WriteAtomically(const fs::path& target, std::string_view text, std::string& error) {
-    fs::path temporary = TemporaryPathFor(target);
-    return WriteTemporary(temporary, text, error) && ReplaceWith(temporary, target, error);
+    return engine::WriteFileAtomically(target, text, error);
 }
 
 fs::path SaveFile::FreeBadPathFor(const fs::path& file, const engine::DateTime& now) {
@@ -173,7 +105,7 @@ bool SaveFile::CopyAside(const fs::path& file, const engine::DateTime& now, fs::
     }
     // Written whole or not at all: a copy cut short by a full disk would pass for the player's file.
     std::string why;
-    if (!WriteNewFile(copiedTo, text, why)) {
+    if (!engine::WriteNewFile(copiedTo, text, why)) {
         error = fmt::format("cannot copy {} aside: {}", file.string(), why);
         return false;
     }

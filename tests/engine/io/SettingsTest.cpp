@@ -101,4 +101,37 @@ TEST(SettingsTest, AFifoInPlaceOfTheFileIsRefusedWithoutWaiting) {
     fs::remove(fifo);
 }
 
+// The settings file's temporary was opened with truncation: a symlink planted at
+// settings.json.tmp had the settings written over its target, a FIFO there hung the game.
+TEST(SettingsTest, AStoredSettingNeverFollowsAPlantedTemporaryFile) {
+    const fs::path folder = fs::temp_directory_path() / ("reef-settings-store-" + std::to_string(::getpid()));
+    struct Case {
+        const char* what;
+        void (*plant)(const fs::path& temporary, const fs::path& victim);
+    };
+    const Case cases[] = {
+        {"symlink", [](const fs::path& t, const fs::path& victim) { fs::create_symlink(victim, t); }},
+        {"fifo", [](const fs::path& t, const fs::path&) { ASSERT_EQ(::mkfifo(t.c_str(), 0600), 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        const fs::path file = folder / "settings.json";
+        const fs::path victim = folder / "victim.txt";
+        std::ofstream(victim) << "keep me";
+        std::ofstream(file) << R"({"padDeadZone": 0.2})";
+        c.plant(fs::path(file.string() + ".tmp"), victim);
+        ASSERT_TRUE(StoreSettingInFile(file, "fullscreen", true));
+        std::ifstream back(victim);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(back), {}), "keep me");
+        Settings s;
+        ASSERT_TRUE(s.LoadFile(file));
+        EXPECT_TRUE(s.GetBool("fullscreen", false));
+        EXPECT_DOUBLE_EQ(s.GetDouble("padDeadZone", 0.0), 0.2);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(fs::path(file.string() + ".tmp"))));
+    }
+    fs::remove_all(folder);
+}
+
 }  // namespace
