@@ -188,7 +188,7 @@ def table(figures, first_warm, first_cold, memory):
 
     others = ["| benchmark | median ms (range) |", "|---|---|"]
     for name in sorted(figures):
-        others.append(f"| `{name}` | {spread(figures[name]['ms'], '{:.3f}')} |")
+        others.append(f"| `{name}` | {spread(figures[name]['ms'], '{:.3g}')} |")
     return head + rows, others
 
 

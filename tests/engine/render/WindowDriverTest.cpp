@@ -152,5 +152,14 @@ TEST_F(WindowDriverTest, KeysTextQuitAndFocusReachTheGame) {
     EXPECT_TRUE(heard.empty()) << "a removed listener hears nothing";
 }
 
+// The view's scale adapts to what the real-time loop reports; a loop that reported nothing would
+// leave the scale where it started however slow the frames were.
+TEST_F(WindowDriverTest, ADrawnFrameReportsItsOwnLength) {
+    world_.time().lastFrameWorkSeconds = 0;
+    EXPECT_EQ(driver_->Run(1), 1U);
+    EXPECT_GT(world_.time().lastFrameWorkSeconds, 0.0);
+    EXPECT_LT(world_.time().lastFrameWorkSeconds, 10.0);
+}
+
 }  // namespace
 }  // namespace engine
