@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "app/autoplay/AimMath.h"
+#include "engine/core/Gamepad.h"
 
 namespace reef::autoplay {
 
@@ -35,7 +36,11 @@ void AutoplayBot::Press(glm::vec2 at) {
     phase_ = Phase::Holding;
     raisedAt_ = -1;
     ++stats_.presses;
-    driver_.Press(at);
+    if (tuning_.padHands) {
+        Trigger(1.0f);
+    } else {
+        driver_.Press(at);
+    }
 }
 
 void AutoplayBot::MoveTo(glm::vec2 at) {
@@ -47,13 +52,60 @@ void AutoplayBot::Release() {
     held_ = false;
     phase_ = Phase::Free;
     raisedAt_ = -1;
-    driver_.Release(pointer_);
+    if (tuning_.padHands) {
+        Lean({0.0f, 0.0f}, 1.0);
+        Trigger(0.0f);
+    } else {
+        driver_.Release(pointer_);
+    }
+}
+
+void AutoplayBot::Trigger(float value) {
+    engine::ScriptedInput in;
+    in.action = engine::PointerAction::PadAxis;
+    in.button = static_cast<int>(engine::GamepadAxis::RightTrigger);
+    in.notches = value;
+    driver_.Schedule(in);
+}
+
+void AutoplayBot::Lean(glm::vec2 pixels, double dt) {
+    // The lean past the dead zone that turns the view as far as the drag would.
+    glm::vec2 wanted = pixels / (tuning_.padPixelsPerSecond * static_cast<float>(std::max(dt, 1e-6)));
+    const float length = glm::length(wanted);
+    glm::vec2 raw(0.0f);
+    if (length > 1e-4f) {
+        const float lean = std::min(1.0f, length);
+        raw = wanted / length * (tuning_.padDeadZone + lean * (1.0f - tuning_.padDeadZone));
+    }
+    const engine::GamepadAxis axes[2] = {engine::GamepadAxis::RightX, engine::GamepadAxis::RightY};
+    for (int i = 0; i < 2; ++i) {
+        engine::ScriptedInput in;
+        in.action = engine::PointerAction::PadAxis;
+        in.button = static_cast<int>(axes[i]);
+        in.notches = raw[i];
+        driver_.Schedule(in);
+    }
+}
+
+void AutoplayBot::PadButton(const char* name) {
+    engine::ScriptedInput in;
+    in.action = engine::PointerAction::PadPress;
+    in.button = static_cast<int>(*engine::GamepadButtonNamed(name));
+    driver_.Schedule(in);
+    // Let go in the same frame: the press is still seen this frame.
+    in.action = engine::PointerAction::PadRelease;
+    driver_.Schedule(in);
 }
 
 void AutoplayBot::StartAbort() {
-    // Into the no-fire strip first; the lift follows on the next frame, so
-    // the weapon has seen the finger there while it was still down.
-    MoveTo({pointer_.x, tuning_.noFireY});
+    if (tuning_.padHands) {
+        // B calls the held shot off; the trigger lets go on the next frame and fires nothing.
+        PadButton("b");
+    } else {
+        // Into the no-fire strip first; the lift follows on the next frame, so
+        // the weapon has seen the finger there while it was still down.
+        MoveTo({pointer_.x, tuning_.noFireY});
+    }
     phase_ = Phase::LeavingStrip;
     ++stats_.aborts;
 }
@@ -205,7 +257,9 @@ void AutoplayBot::JudgeShot(const std::vector<CreatureView>& creatures, double n
 
 bool AutoplayBot::LoadSpecial(const IBattleView& view, const CreatureView& target, const AimView& aim,
                               const std::vector<CreatureView>& creatures) {
-    if (!tuning_.useSpecials || !aim.singleShot || aim.loaded != SpecialKind::None || aim.busy) {
+    // The special bullets are clicked by name: a pad's hands leave them alone.
+    if (tuning_.padHands || !tuning_.useSpecials || !aim.singleShot || aim.loaded != SpecialKind::None ||
+        aim.busy) {
         return false;
     }
     SpecialKind want = SpecialKind::None;
@@ -327,6 +381,11 @@ void AutoplayBot::Think(const IBattleView& view, double dt, double now) {
     }
 
     glm::vec2 drag = PlanDrag(error, turn, dt, tuning_.gain, tuning_.maxPixelsPerFrame);
+    if (tuning_.padHands) {
+        // A stick has no edge to run into: it leans as long as the view must turn.
+        Lean(drag, dt);
+        return;
+    }
     glm::vec2 next = pointer_ + drag;
     if (!InBand(next, screen)) {
         if (!aim->aimFinished && (aim->busy || aim->aimProgress < tuning_.safeEarlyRelease)) {

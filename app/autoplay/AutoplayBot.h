@@ -55,6 +55,12 @@ struct BotTuning {
     // A blast bullet is spent when this many other creatures are within its reach of the target.
     int blastNeighbours = 2;
     float blastRadius = 3.0f;
+    // Play with a game controller's hands instead of a finger: the right stick turns the view,
+    // the right trigger raises and its release fires, B calls a shot off. The stick's dead zone
+    // and the speed a full lean stands for (the game's defaults) turn a planned drag into a lean.
+    bool padHands = false;
+    float padDeadZone = 0.15f;
+    float padPixelsPerSecond = 600.0f;
 };
 
 struct BotStats {
@@ -108,6 +114,10 @@ private:
     void Press(glm::vec2 at);
     void MoveTo(glm::vec2 at);
     void Release();
+    // The pad's hands: the trigger, the stick leaning for a drag of `pixels` this frame, a button.
+    void Trigger(float value);
+    void Lean(glm::vec2 pixels, double dt);
+    void PadButton(const char* name);
     void StartAbort();
     bool InBand(glm::vec2 p, glm::vec2 screen) const;
 

@@ -111,7 +111,10 @@ bool JourneyRunner::Play(const Json& step) {
     const std::string until = step.value("until", std::string(autoplay::MenuPlayer::kSuccessPanel));
     const double seconds = step.value("seconds", 180.0);
     autoplay::GameBattleView view(world_);
-    autoplay::AutoplayBot bot(driver_);
+    autoplay::BotTuning tuning;
+    // "hands": "pad" plays with a game controller's stick and trigger instead of the finger.
+    tuning.padHands = step.value("hands", std::string("finger")) == "pad";
+    autoplay::AutoplayBot bot(driver_, tuning);
     const int limit = static_cast<int>(std::ceil(seconds / driver_.step()));
     auto topIs = [&] {
         UIBase* top = UIManager::Instance()->Top();

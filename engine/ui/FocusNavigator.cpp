@@ -193,6 +193,7 @@ bool FocusNavigator::Move(Direction d) {
         shown_ = true;
         if (current == nullptr) {
             focused_ = PickDefault();
+            picked_ = true;
         }
         return focused_.alive();
     }
@@ -230,6 +231,7 @@ bool FocusNavigator::Move(Direction d) {
         return false;
     }
     focused_ = best;
+    picked_ = false;
     return true;
 }
 
@@ -239,6 +241,7 @@ bool FocusNavigator::Submit() {
         shown_ = true;
         if (current == nullptr) {
             focused_ = PickDefault();
+            picked_ = true;
         }
         return false;
     }
@@ -306,9 +309,14 @@ void FocusNavigator::Update() {
     if (in.GetKeyDown("return") || in.GetKeyDown("keypad enter") || in.GetPadButtonDown(GamepadButton::A)) {
         Submit();
     }
-    // A panel that opened or closed under a shown focus takes it to its own default.
+    // A panel that opened or closed under a shown focus takes it to its own default; a default
+    // that shows up late (a button that appears after the panel's animation) takes over a focus
+    // the player has not moved yet.
     if (shown_ && focused() == nullptr) {
         focused_ = PickDefault();
+        picked_ = true;
+    } else if (shown_ && picked_ && focused_.get() != default_.get() && IsFocusable(default_.get())) {
+        focused_ = default_.get();
     }
 }
 

@@ -48,7 +48,10 @@ public:
 
     // The focused widget when it can still be pressed, else null.
     GameObject* focused();
-    void Focus(GameObject* widget) { focused_ = widget; }
+    void Focus(GameObject* widget) {
+        focused_ = widget;
+        picked_ = false;
+    }
     // The ring shows once the player navigates, and hides when the pointer is pressed.
     bool shown() const { return shown_; }
 
@@ -82,6 +85,8 @@ private:
     Ref<GameObject> focused_;
     bool on_ = true;
     bool shown_ = false;
+    // The focus was put where it is by the game (a panel's first pick), not moved by the player.
+    bool picked_ = false;
     // Per direction: seconds held and the next repeat, in real time.
     double heldFor_[4] = {};
     double nextRepeat_[4] = {};

@@ -147,6 +147,27 @@ TEST_F(FocusTest, TheRingShowsAfterNavigatingAndGoesWhenThePointerPresses) {
     EXPECT_EQ(after.quads.size(), plain.quads.size());
 }
 
+// A results panel shows its main button after its animation: until the player moves the focus,
+// that button takes it over from whatever was picked first.
+TEST_F(FocusTest, ALateDefaultTakesOverAPickedFocusButNotOneThePlayerMoved) {
+    BuildGrid();
+    GameObject* late = world.Find("UICanvas/br");
+    late->SetActive(false);
+    ui->focus().SetDefault(late);
+    Key("down");
+    EXPECT_EQ(Focused(), "tl") << "the default is not there yet";
+    late->SetActive(true);
+    Frames(1);
+    EXPECT_EQ(Focused(), "br");
+    Key("left");
+    ASSERT_EQ(Focused(), "bm");
+    late->SetActive(false);
+    Frames(1);
+    late->SetActive(true);
+    Frames(1);
+    EXPECT_EQ(Focused(), "bm") << "a focus the player moved stays";
+}
+
 TEST_F(FocusTest, HeldDirectionsRepeatAndSideStepsOnASliderChangeItsValue) {
     BuildCanvas(
         Json::array({Node("left", {-400, 0}, {100, 60}, Btn()), Node("mid", {-200, 0}, {100, 60}, Btn()),
