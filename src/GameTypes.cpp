@@ -7,6 +7,7 @@
 #include "src/core/RecyclePool.h"
 #include "src/core/UIEventListener.h"
 #include "src/creatures/CreatureTypes.h"
+#include "src/crosspromo/CrossPromoTypes.h"
 #include "src/data/DataManager.h"
 #include "src/data/Language.h"
 #include "src/data/changefount.h"
@@ -65,6 +66,7 @@ void RegisterGameTypes(engine::ComponentRegistry& registry) {
     RegisterWeaponShopTypes(registry);
     RegisterSidePanelTypes(registry);
     RegisterBulletTypes(registry);
+    RegisterCrossPromoTypes(registry);
     registry.Add<SuccessPanel>("SuccessPanel");
     registry.Add<FailPanel>("FailPanel");
     registry.Add<PausePanel>("PausePanel");

@@ -21,6 +21,10 @@ public:
     virtual void Stop(VoiceId voice) = 0;
     virtual void SetVolume(VoiceId voice, float volume) = 0;
     virtual void SetPaused(VoiceId voice, bool paused) = 0;
+    // The clip will not be played again (a clip made in code, such as a
+    // video's sound, about to be freed): its voices stop and whatever the
+    // backend made of it is released.
+    virtual void Forget(const AudioClip& /*clip*/) {}
 };
 
 }  // namespace engine

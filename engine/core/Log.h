@@ -1,6 +1,7 @@
 #pragma once
 // The game's log: three levels (log, warning, error) on spdlog, plus a capture
-// hook so tests can assert on what was reported.
+// hook so tests can assert on what was reported. Lines may be written from any
+// thread (the background download workers log too).
 
 #include <spdlog/fmt/fmt.h>
 
@@ -50,16 +51,17 @@ public:
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
-    const std::vector<LogEntry>& entries() const { return entries_; }
+    // A copy: worker threads may still be adding lines.
+    std::vector<LogEntry> entries() const;
     // Number of lines at `level` whose text contains `needle`.
     int Count(LogLevel level, std::string_view needle = {}) const;
     bool Contains(std::string_view needle) const;
-    void Clear() { entries_.clear(); }
+    void Clear();
 
 private:
     friend void log::Write(LogLevel, std::string_view);
     std::vector<LogEntry> entries_;
-    LogCapture* previous_;
+    LogCapture* previous_ = nullptr;
 };
 
 }  // namespace engine

@@ -11,17 +11,6 @@ namespace engine {
 
 namespace {
 
-// Several worlds (tests) may each own a Net; curl's global set-up happens once
-// and is never torn down, since another world may still be using it.
-void InitCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
-            log::Error("libcurl could not be initialised; web requests will fail");
-        }
-    });
-}
-
 long Milliseconds(double seconds) {
     return seconds <= 0 ? 0 : static_cast<long>(seconds * 1000.0 + 0.5);
 }
@@ -31,6 +20,30 @@ long Milliseconds(double seconds) {
 constexpr long kMaxConnectionsPerHost = 6;
 
 }  // namespace
+
+void InitCurlOnce() {
+    // Several worlds (tests) and worker threads share it; it is never torn
+    // down, since another world may still be using it.
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+            log::Error("libcurl could not be initialised; web requests will fail");
+        }
+    });
+}
+
+Net::Limits Net::ResolveLimits(const WebRequestOptions& o, const Defaults& defaults) {
+    Limits limits;
+    limits.connectTimeoutMs =
+        Milliseconds(o.connectTimeoutSeconds > 0 ? o.connectTimeoutSeconds : defaults.connectTimeoutSeconds);
+    limits.timeoutMs = Milliseconds(o.timeoutSeconds > 0 ? o.timeoutSeconds : defaults.timeoutSeconds);
+    limits.maxBytes = o.maxResponseBytes > 0   ? o.maxResponseBytes
+                      : o.downloadFile.empty() ? defaults.maxMemoryBytes
+                                               : defaults.maxFileBytes;
+    limits.maxMemoryBytes =
+        o.downloadFile.empty() ? limits.maxBytes : std::min(limits.maxBytes, defaults.maxMemoryBytes);
+    return limits;
+}
 
 Net::Net(World& world) : world_(world) {
     InitCurlOnce();
@@ -59,21 +72,13 @@ Net::~Net() {
 
 std::shared_ptr<WebRequest> Net::Send(WebRequestOptions options) {
     std::shared_ptr<WebRequest> request(new WebRequest(std::move(options)));
-    const WebRequestOptions& o = request->options();
-    const double connect =
-        o.connectTimeoutSeconds > 0 ? o.connectTimeoutSeconds : defaults_.connectTimeoutSeconds;
-    const double total = o.timeoutSeconds > 0 ? o.timeoutSeconds : defaults_.timeoutSeconds;
-    const int64_t cap = o.maxResponseBytes > 0   ? o.maxResponseBytes
-                        : o.downloadFile.empty() ? defaults_.maxMemoryBytes
-                                                 : defaults_.maxFileBytes;
+    const Limits limits = ResolveLimits(request->options(), defaults_);
     if (multi_ == nullptr) {
         request->Fail(WebError::Network, "libcurl is not available");
         return request;
     }
-    // A download's error page is kept in memory, so it gets the memory cap too.
-    const int64_t memoryCap = o.downloadFile.empty() ? cap : std::min(cap, defaults_.maxMemoryBytes);
-    if (!request->Prepare(Milliseconds(connect), Milliseconds(total), cap, memoryCap, kMaxRedirects,
-                          caFile_.string())) {
+    if (!request->Prepare(limits.connectTimeoutMs, limits.timeoutMs, limits.maxBytes, limits.maxMemoryBytes,
+                          kMaxRedirects, caFile_.string())) {
         request->ReleaseHandle();
         return request;
     }

@@ -21,6 +21,9 @@
 
 namespace engine {
 
+// curl's process-wide set-up, done once by whichever client comes first.
+void InitCurlOnce();
+
 class Net : public IFrameSystem {
 public:
     static constexpr int kMaxRedirects = 5;
@@ -32,6 +35,15 @@ public:
         int64_t maxMemoryBytes = 16ll << 20;  // bodies kept in memory
         int64_t maxFileBytes = 1ll << 30;     // bodies written to a file
     };
+
+    // What a request ends up with once its options' zeros take the defaults.
+    struct Limits {
+        long connectTimeoutMs = 0;
+        long timeoutMs = 0;
+        int64_t maxBytes = 0;
+        int64_t maxMemoryBytes = 0;  // a download's error page is kept in memory
+    };
+    static Limits ResolveLimits(const WebRequestOptions& options, const Defaults& defaults);
 
     explicit Net(World& world);
     ~Net() override;
@@ -55,6 +67,8 @@ public:
     size_t inFlight() const { return active_.size(); }
 
     Defaults& defaults() { return defaults_; }
+    Defaults defaultsCopy() const { return defaults_; }
+    const std::filesystem::path& trustedCaFile() const { return caFile_; }
     // Certificate authorities to trust instead of the system store (a dev
     // server's own CA). Verification stays on either way.
     void SetTrustedCaFile(std::filesystem::path file) { caFile_ = std::move(file); }

@@ -276,6 +276,11 @@ size_t WebRequest::AcceptBody(const char* data, size_t length) {
         tooLarge_ = true;
         return 0;
     }
+    if (bodyToFile_ && options_.maxFileBytes > 0 &&
+        fileBase_ + bytesReceived_ + static_cast<int64_t>(length) > options_.maxFileBytes) {
+        fileFull_ = true;
+        return 0;
+    }
     bytesReceived_ += static_cast<int64_t>(length);
     if (bodyToFile_) {
         if (std::fwrite(data, 1, length, file_) != length) {
@@ -328,6 +333,12 @@ bool WebRequest::OpenDownloadFile(long code) {
     if (file_ == nullptr) {
         fileErrorText_ = "cannot open " + target.string() + " for writing: " + std::strerror(errno);
         return false;
+    }
+    fileBase_ = 0;
+    if (append) {
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(target, ec);
+        fileBase_ = ec ? 0 : static_cast<int64_t>(size);
     }
     return true;
 }
@@ -387,6 +398,9 @@ void WebRequest::Complete(int curlCode) {
         }
     } else if (rangeMismatch_) {
         FailRangeMismatch();
+    } else if (fileFull_) {
+        Fail(WebError::TooLarge, "the answer would grow " + options_.downloadFile.string() + " past " +
+                                     std::to_string(options_.maxFileBytes) + " bytes");
     } else if (tooLarge_ || code == CURLE_FILESIZE_EXCEEDED) {
         // An announced size is refused before any byte, against the larger cap.
         const int64_t cap = (bodyToFile_ || !tooLarge_) ? maxBytes_ : maxMemoryBytes_;

@@ -65,6 +65,10 @@ struct WebRequestOptions {
     // Bytes of this answer's body past which the transfer is aborted; 0 takes
     // the Net default (smaller for memory than for files).
     int64_t maxResponseBytes = 0;
+    // Bytes the download file may hold once written, counting what it held
+    // before a 206 was appended; a body that would grow it further fails
+    // (TooLarge) before that block is written. 0: no limit of its own.
+    int64_t maxFileBytes = 0;
 };
 
 enum class WebRequestState { InProgress, Done, Failed };
@@ -129,6 +133,7 @@ public:
 
 private:
     friend class Net;
+    friend class BlockingClient;
     explicit WebRequest(WebRequestOptions options);
 
     // Builds the easy handle; false (with the error set) when the request is unusable.
@@ -173,7 +178,9 @@ private:
     bool bodyStarted_ = false;
     bool bodyToFile_ = false;
     std::FILE* file_ = nullptr;
+    int64_t fileBase_ = 0;  // bytes the file held before this answer's body
     bool tooLarge_ = false;
+    bool fileFull_ = false;  // maxFileBytes reached
     bool rangeMismatch_ = false;
     std::string fileErrorText_;
 };

@@ -22,8 +22,10 @@ void RawImage::Populate(UiDrawContext& ctx, std::vector<UiQuad>& out) {
     if (renderTexture == 0 && !renderTextureName.empty()) {
         renderTexture = world().Service<Renderer>().RenderTextureId(renderTextureName);
     }
-    const UiImage* img =
-        renderTexture == 0 && !texture.empty() ? ctx.ui.sprites().GetTexture(texture) : nullptr;
+    const UiImage* img = nullptr;
+    if (renderTexture == 0) {
+        img = image ? image.get() : !texture.empty() ? ctx.ui.sprites().GetTexture(texture) : nullptr;
+    }
     UiRect r = rt->rect();
     glm::vec4 uv(uvRect.x, uvRect.y, uvRect.x + uvRect.z, uvRect.y + uvRect.w);
     UiQuad q = MakeQuad(r.min(), r.max(), uv, color * tint(), img);

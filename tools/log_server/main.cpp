@@ -1,8 +1,11 @@
-// A development log server: answers the game's event posts and keeps every
-// request as one JSON line, so a person or a test can see what the game sent.
+// A development server for the game's services: answers the event log's
+// posts and keeps every request as one JSON line, so a person or a test can
+// see what the game sent, and with --cross-media plays the cross-promotion
+// server (game list, click reports, archives).
 //
 //   build/test/tools/log_server/reef_log_server --port 8765 --out requests.jsonl
-//   reefhunt --set logServerUrl=http://127.0.0.1:8765/event/
+//       --cross-media build/test/generated/crosspromo
+//   reefhunt --set logServerUrl=http://127.0.0.1:8765/event/ --set crossPromoUrl=http://127.0.0.1:8765
 #include <httplib.h>
 
 #include <chrono>
@@ -14,6 +17,8 @@
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
+
+#include "tools/log_server/CrossPromoService.h"
 
 namespace {
 
@@ -35,6 +40,12 @@ int main(int argc, char** argv) {
     cli.add_option("--host", host, "Address to listen on (loopback by default)");
     cli.add_option("--port", port, "Port to listen on");
     cli.add_option("--out", out, "File that receives one JSON line per request");
+    std::string crossMedia;
+    double crossSeconds = 0;
+    cli.add_option("--cross-media", crossMedia,
+                   "Serve the cross-promotion list and archives from this folder (games.json and its zips)");
+    cli.add_option("--cross-seconds", crossSeconds,
+                   "Spread each archive download over this many seconds (to watch or interrupt it)");
     CLI11_PARSE(cli, argc, argv);
 
     std::ofstream file(out, std::ios::app);
@@ -75,11 +86,48 @@ int main(int argc, char** argv) {
     server.Post(R"(.*/event/)", record);
     server.Post(R"(.*/event/online_time/)", record);
 
+    devserver::CrossPromoService cross;
+    if (!crossMedia.empty()) {
+        std::string error;
+        if (!cross.LoadMedia(crossMedia, error)) {
+            std::fprintf(stderr, "log server: %s\n", error.c_str());
+            return 1;
+        }
+        cross.SetArchiveSeconds(crossSeconds);
+        cross.Install(server);
+        // Clicks are kept with the other requests.
+        server.set_logger([&](const httplib::Request& req, const httplib::Response& res) {
+            if (req.path.rfind("/adjust/", 0) != 0 && req.path.rfind("/cross/", 0) != 0) {
+                return;
+            }
+            std::printf("%s %s -> %d\n", req.method.c_str(), req.path.c_str(), res.status);
+            std::fflush(stdout);
+            if (req.path == "/adjust/onelink_click") {
+                nlohmann::ordered_json line;
+                line["method"] = req.method;
+                line["path"] = req.path;
+                nlohmann::ordered_json query;
+                for (const auto& [key, value] : req.params) {
+                    query[key] = value;
+                }
+                line["query"] = query;
+                std::lock_guard<std::mutex> lock(fileLock);
+                file << line.dump() << '\n';
+                file.flush();
+            }
+        });
+    }
+
     gServer = &server;
     std::signal(SIGINT, StopOnSignal);
     std::signal(SIGTERM, StopOnSignal);
     std::printf("log server: listening on http://%s:%d/ — point the game at http://%s:%d/event/\n",
                 host.c_str(), port, host.c_str(), port);
+    if (!crossMedia.empty()) {
+        std::printf(
+            "log server: cross-promotion from %s — run the game with --set crossPromoUrl=http://%s:%d\n",
+            crossMedia.c_str(), host.c_str(), port);
+    }
     std::fflush(stdout);
     if (!server.listen(host, port)) {
         std::fprintf(stderr, "log server: cannot listen on %s:%d\n", host.c_str(), port);

@@ -174,4 +174,20 @@ void SdlAudioBackend::SetPaused(VoiceId voice, bool paused) {
     }
 }
 
+void SdlAudioBackend::Forget(const AudioClip& clip) {
+    for (auto it = chunks_.lower_bound({clip.id(), 0});
+         it != chunks_.end() && it->first.first == clip.id();) {
+        // A channel still playing the chunk must let go of it before it is freed.
+        for (int channel = 0; channel < static_cast<int>(channelVoice_.size()); ++channel) {
+            if (Mix_GetChunk(channel) == it->second.chunk && Mix_Playing(channel) != 0) {
+                Mix_HaltChannel(channel);
+                voiceChannel_.erase(channelVoice_[static_cast<size_t>(channel)]);
+                channelVoice_[static_cast<size_t>(channel)] = 0;
+            }
+        }
+        Mix_FreeChunk(it->second.chunk);
+        it = chunks_.erase(it);
+    }
+}
+
 }  // namespace engine

@@ -33,6 +33,7 @@ public:
     void Stop(VoiceId voice) override;
     void SetVolume(VoiceId voice, float volume) override;
     void SetPaused(VoiceId voice, bool paused) override;
+    void Forget(const AudioClip& clip) override;
 
 private:
     SdlAudioBackend(int frequency, int channels);

@@ -1,0 +1,31 @@
+#pragma once
+// One promoted game, as the cross-promotion server lists it and as the
+// module's save file keeps it. Member order is the order written to the file.
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace reef {
+
+struct CrossPackageNeed {
+    std::string package_name;  // the promoted game's store package id
+    std::string platform;
+    int status = 0;
+    std::string game_name;  // display name; also names its cache folders (":" → "-")
+    std::string desc;
+    std::string game_download_url;
+    std::string gif_download_url;  // the frames archive
+    std::string download_url;      // the videos archive
+    std::string adjust_name;       // the name click reports give
+
+    nlohmann::ordered_json ToJson() const;
+    // Takes the members it finds; a member of the wrong type is logged with
+    // `where` and left at its default. A value that is not an object gives an
+    // empty entry (logged), so the entries after it keep their positions.
+    static CrossPackageNeed FromJson(const nlohmann::json& value, const std::string& where);
+
+    bool operator==(const CrossPackageNeed&) const = default;
+};
+
+}  // namespace reef

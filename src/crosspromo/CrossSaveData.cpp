@@ -1,0 +1,162 @@
+#include "src/crosspromo/CrossSaveData.h"
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "src/crosspromo/CrossGameDefines.h"
+#include "src/crosspromo/CrossIOHelper.h"
+#include "src/save/SaveFile.h"
+
+namespace reef {
+
+namespace {
+
+std::unique_ptr<CrossSaveData> g_instance;
+
+void ReadCount(const nlohmann::json& object, const char* key, int& out, const std::string& where) {
+    auto it = object.find(key);
+    if (it == object.end() || it->is_null()) {
+        return;
+    }
+    if (!it->is_number_integer() || it->get<int64_t>() < 0 || it->get<int64_t>() > 1000000) {
+        engine::log::Warning("{}: member \"{}\" should be a count but is {}; it starts again from 0", where,
+                             key, it->dump());
+        return;
+    }
+    out = it->get<int>();
+}
+
+void ReadFlag(const nlohmann::json& object, const char* key, bool& out, const std::string& where) {
+    auto it = object.find(key);
+    if (it == object.end() || it->is_null()) {
+        return;
+    }
+    if (!it->is_boolean()) {
+        engine::log::Warning("{}: member \"{}\" should be true or false but is {}; taken as false", where,
+                             key, it->dump());
+        return;
+    }
+    out = it->get<bool>();
+}
+
+engine::DateTime Now() {
+    engine::World* world = engine::World::Current();
+    return world != nullptr ? world->clock().Now() : engine::SystemClock().Now();
+}
+
+// Keeps an unusable file under another name, so the new record never replaces what was there.
+void SetAside(const std::string& file, const std::string& reason) {
+    std::filesystem::path movedTo;
+    std::string error;
+    if (SaveFile::MoveAside(file, Now(), movedTo, error)) {
+        engine::log::Error("cross-promotion save {} {}; kept as {} and a new record is used", file, reason,
+                           movedTo.string());
+    } else {
+        engine::log::Error(
+            "cross-promotion save {} {}, and it could not be moved aside ({}); a new record "
+            "is used",
+            file, reason, error);
+    }
+}
+
+std::unique_ptr<CrossSaveData> LoadFromFile() {
+    const std::string file = CrossGameDefines::SAVEDATA_FILENAME();
+    if (file.empty()) {
+        return nullptr;
+    }
+    nlohmann::json value;
+    std::string error;
+    switch (CrossIOHelper::GetData(file, value, error)) {
+        case CrossIOHelper::ReadResult::Read:
+            break;
+        case CrossIOHelper::ReadResult::Missing:
+        case CrossIOHelper::ReadResult::Empty:
+            return nullptr;
+        case CrossIOHelper::ReadResult::Unreadable:
+            SetAside(file, "cannot be read (" + error + ")");
+            return nullptr;
+        case CrossIOHelper::ReadResult::Malformed:
+            SetAside(file, "is not JSON (" + error + ")");
+            return nullptr;
+    }
+    if (!value.is_object()) {
+        SetAside(file, std::string("holds ") + value.type_name() + " instead of an object");
+        return nullptr;
+    }
+    return std::make_unique<CrossSaveData>(CrossSaveData::FromJson(value, file));
+}
+
+}  // namespace
+
+CrossSaveData& CrossSaveData::Instance() {
+    if (!g_instance) {
+        g_instance = LoadFromFile();
+        if (!g_instance) {
+            g_instance = std::make_unique<CrossSaveData>(GetDefaultSaveData());
+        }
+    }
+    return *g_instance;
+}
+
+CrossSaveData* CrossSaveData::Loaded() {
+    return g_instance.get();
+}
+
+CrossSaveData CrossSaveData::GetDefaultSaveData() {
+    return CrossSaveData{};
+}
+
+void CrossSaveData::ResetInstance() {
+    g_instance.reset();
+}
+
+nlohmann::ordered_json CrossSaveData::ToJson() const {
+    nlohmann::ordered_json j;
+    if (packageNeeds) {
+        j["packageNeeds"] = nlohmann::ordered_json::array();
+        for (const auto& need : *packageNeeds) {
+            j["packageNeeds"].push_back(need.ToJson());
+        }
+    } else {
+        j["packageNeeds"] = nullptr;
+    }
+    j["DownLoadVideo"] = DownLoadVideo;
+    j["DownLoadGif"] = DownLoadGif;
+    j["ZipVideoUnpackNum"] = ZipVideoUnpackNum;
+    j["ZipGifUnpackNum"] = ZipGifUnpackNum;
+    j["NeedOpenOtherGame"] = NeedOpenOtherGame;
+    j["ad_cache_start"] = ad_cache_start;
+    j["ad_cache_end"] = ad_cache_end;
+    return j;
+}
+
+CrossSaveData CrossSaveData::FromJson(const nlohmann::json& value, const std::string& where) {
+    CrossSaveData record;
+    if (auto it = value.find("packageNeeds"); it != value.end() && !it->is_null()) {
+        if (it->is_array()) {
+            record.packageNeeds.emplace();
+            for (size_t i = 0; i < it->size(); ++i) {
+                record.packageNeeds->push_back(
+                    CrossPackageNeed::FromJson((*it)[i], where + " packageNeeds[" + std::to_string(i) + "]"));
+            }
+        } else {
+            engine::log::Warning(
+                "{}: member \"packageNeeds\" should be a list but is {}; the list is fetched "
+                "anew",
+                where, it->type_name());
+        }
+    }
+    ReadCount(value, "DownLoadVideo", record.DownLoadVideo, where);
+    ReadCount(value, "DownLoadGif", record.DownLoadGif, where);
+    ReadCount(value, "ZipVideoUnpackNum", record.ZipVideoUnpackNum, where);
+    ReadCount(value, "ZipGifUnpackNum", record.ZipGifUnpackNum, where);
+    ReadFlag(value, "NeedOpenOtherGame", record.NeedOpenOtherGame, where);
+    ReadFlag(value, "ad_cache_start", record.ad_cache_start, where);
+    ReadFlag(value, "ad_cache_end", record.ad_cache_end, where);
+    return record;
+}
+
+}  // namespace reef
