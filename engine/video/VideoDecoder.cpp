@@ -12,6 +12,7 @@ extern "C" {
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 #include "engine/core/Log.h"
 
@@ -107,6 +108,9 @@ VideoDecoder::VideoDecoder() = default;
 VideoDecoder::~VideoDecoder() = default;
 
 bool VideoDecoder::Open(const std::filesystem::path& file) {
+    // libav's own messages go to stderr in its own words; our log says what failed and where.
+    static std::once_flag quiet;
+    std::call_once(quiet, [] { av_log_set_level(AV_LOG_FATAL); });
     Close();
     file_ = file;
     auto state = std::make_unique<State>();

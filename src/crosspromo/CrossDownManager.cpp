@@ -233,13 +233,7 @@ bool CrossDownManager::MergeList(const std::string& body) {
     for (auto& need : stored) {
         std::replace(need.game_name.begin(), need.game_name.end(), ':', '-');
     }
-    packageNeeds = stored;
-    auto own = std::find_if(packageNeeds.begin(), packageNeeds.end(), [this](const CrossPackageNeed& need) {
-        return need.package_name == ownPackage_;
-    });
-    if (own != packageNeeds.end()) {
-        packageNeeds.erase(own);
-    }
+    packageNeeds = PromotedGames(stored, ownPackage_);
     for (const auto& need : packageNeeds) {
         engine::log::Info("{}", need.game_name);
     }
@@ -404,14 +398,22 @@ bool CrossDownManager::AllUnpacked() const {
 bool CrossDownManager::CanShow() const {
     const CrossSaveData* save = CrossSaveData::Loaded();
     if (save == nullptr || save->ZipGifUnpackNum != save->DownLoadGif ||
-        save->ZipVideoUnpackNum != save->DownLoadVideo || save->ZipGifUnpackNum != save->ZipVideoUnpackNum) {
+        save->ZipVideoUnpackNum != save->DownLoadVideo || save->ZipGifUnpackNum != save->ZipVideoUnpackNum ||
+        !save->packageNeeds) {
         return false;
     }
-    // The widget shows only games with a video and an icon; without one there is nothing to show.
-    const size_t unpacked = std::min(static_cast<size_t>(save->ZipGifUnpackNum), packageNeeds.size());
+    // What the widget will list: the stored games, which the cache already holds even before
+    // this run's list arrives. It shows only games with a video and an icon.
+    const auto games = PromotedGames(*save->packageNeeds, ownPackage_);
+    const size_t unpacked = std::min(static_cast<size_t>(save->ZipGifUnpackNum), games.size());
     for (size_t i = 0; i < unpacked; ++i) {
-        if (!CrossMedia::ListFiles(CacheFolder(ArchiveKind::Video, i), CrossMedia::Kind::Video).empty() &&
-            !CrossMedia::ListFiles(CacheFolder(ArchiveKind::Gif, i), CrossMedia::Kind::Image).empty()) {
+        const auto& name = games[i].game_name;
+        if (!CrossMedia::ListFiles(CrossGameDefines::CacheFolder(savepath, true, name),
+                                   CrossMedia::Kind::Video)
+                 .empty() &&
+            !CrossMedia::ListFiles(CrossGameDefines::CacheFolder(savepath, false, name),
+                                   CrossMedia::Kind::Image)
+                 .empty()) {
             return true;
         }
     }

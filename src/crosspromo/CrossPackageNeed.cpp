@@ -1,5 +1,7 @@
 #include "src/crosspromo/CrossPackageNeed.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 
 namespace reef {
@@ -59,6 +61,16 @@ CrossPackageNeed CrossPackageNeed::FromJson(const nlohmann::json& value, const s
     ReadText(value, "download_url", need.download_url, where);
     ReadText(value, "adjust_name", need.adjust_name, where);
     return need;
+}
+
+std::vector<CrossPackageNeed> PromotedGames(std::vector<CrossPackageNeed> listed,
+                                            const std::string& ownPackage) {
+    auto own = std::find_if(listed.begin(), listed.end(),
+                            [&](const CrossPackageNeed& need) { return need.package_name == ownPackage; });
+    if (own != listed.end()) {
+        listed.erase(own);
+    }
+    return listed;
 }
 
 }  // namespace reef

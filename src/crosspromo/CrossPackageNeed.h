@@ -3,6 +3,7 @@
 // module's save file keeps it. Member order is the order written to the file.
 
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -27,5 +28,10 @@ struct CrossPackageNeed {
 
     bool operator==(const CrossPackageNeed&) const = default;
 };
+
+// The games an app promotes: the listed ones without the first entry that is
+// the app itself (its own package id). Positions match what the counters index.
+std::vector<CrossPackageNeed> PromotedGames(std::vector<CrossPackageNeed> listed,
+                                            const std::string& ownPackage);
 
 }  // namespace reef

@@ -63,12 +63,12 @@ void CrossPrefab::Init(CrossCampaign cross) {
     // A square screen counts as horizontal.
     const engine::Screen& screen = world().screen();
     crossScreenEnum = screen.width >= screen.height ? CrossScreenEnum::Horizontal : CrossScreenEnum::Vertical;
-    if (auto* scaler = GetComponent<engine::CanvasScaler>()) {
-        const bool horizontal = crossScreenEnum == CrossScreenEnum::Horizontal;
-        scaler->referenceResolution = horizontal ? glm::vec2(1280, 720) : glm::vec2(720, 1280);
-        scaler->matchWidthOrHeight = horizontal ? 1.0f : 0.0f;
-    }
+    FitScreen();
     UseLayout(crossScreenEnum);
+    // Shown before the icons are made: their animations run only in an active layout.
+    if (Prefab) {
+        Prefab->SetActive(true);
+    }
 
     CrossDownManager* manager = CrossDownManager::Instance();
     if (PackageName.empty() && manager != nullptr) {
@@ -76,13 +76,7 @@ void CrossPrefab::Init(CrossCampaign cross) {
     }
     if (packageNeeds.empty()) {
         if (const auto& stored = CrossSaveData::Instance().packageNeeds) {
-            packageNeeds = *stored;
-        }
-        auto own =
-            std::find_if(packageNeeds.begin(), packageNeeds.end(),
-                         [this](const CrossPackageNeed& need) { return need.package_name == PackageName; });
-        if (own != packageNeeds.end()) {
-            packageNeeds.erase(own);
+            packageNeeds = PromotedGames(*stored, PackageName);
         }
     }
 
@@ -112,9 +106,6 @@ void CrossPrefab::Init(CrossCampaign cross) {
         const int pick =
             showable_[static_cast<size_t>(world().random().Range(0, static_cast<int>(showable_.size())))];
         ShowVideo(pick);
-    }
-    if (Prefab) {
-        Prefab->SetActive(true);
     }
     StartCountDown();
 }
@@ -148,6 +139,8 @@ void CrossPrefab::ShowGifItem() {
         if (item == nullptr) {
             continue;
         }
+        // "GifItem0", "GifItem1" …: scripts and tests tap an icon by its game's index.
+        copy->SetName("GifItem" + std::to_string(index));
         // A game without frames keeps no visible slot: there is nothing to tap.
         copy->SetActive(!frames.empty());
         if (engine::Button* button = item->MyButton();
@@ -227,7 +220,28 @@ void CrossPrefab::StartCountDown() {
     CanCountDown = 0;
 }
 
+void CrossPrefab::FitScreen() {
+    auto* scaler = GetComponent<engine::CanvasScaler>();
+    const engine::Screen& screen = world().screen();
+    if (scaler == nullptr || (screen.width == fittedWidth_ && screen.height == fittedHeight_)) {
+        return;
+    }
+    fittedWidth_ = screen.width;
+    fittedHeight_ = screen.height;
+    const bool horizontal = crossScreenEnum == CrossScreenEnum::Horizontal;
+    scaler->referenceResolution = horizontal ? glm::vec2(1280, 720) : glm::vec2(720, 1280);
+    // The side that keeps the whole layout on screen: the height on a screen wider than the
+    // layout, the width on a narrower one (a 4:3 window, a square).
+    const float aspect = static_cast<float>(screen.width) / static_cast<float>(std::max(1, screen.height));
+    const float layoutAspect = scaler->referenceResolution.x / scaler->referenceResolution.y;
+    // On a screen of the layout's own shape either fits: landscape goes by height, portrait by width.
+    const bool exact = std::abs(aspect - layoutAspect) < 1e-3f;
+    scaler->matchWidthOrHeight = exact ? (horizontal ? 1.0f : 0.0f) : aspect > layoutAspect ? 1.0f : 0.0f;
+}
+
 void CrossPrefab::Update() {
+    // A window can change shape while the widget is up.
+    FitScreen();
     if (CanCountDown != 0) {
         return;
     }

@@ -99,6 +99,7 @@ public:
 
 private:
     void UseLayout(CrossScreenEnum screen);
+    void FitScreen();
     void ShowGifItem();
     void SetVideo(int n);
     void SetSelect(int n);
@@ -106,6 +107,8 @@ private:
     std::filesystem::path Folder(bool video, int n) const;
 
     std::vector<int> showable_;
+    int fittedWidth_ = 0;
+    int fittedHeight_ = 0;
 };
 
 }  // namespace reef

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
 
 #include "engine/core/Log.h"
 #include "src/crosspromo/CrossGameDefines.h"
@@ -214,7 +216,7 @@ TEST_F(CrossDownManagerTest, TheStoredListOnlyGrowsAndLeavesThisGameOut) {
 }
 
 TEST_F(CrossDownManagerTest, AFailingListIsAskedForAgainWithOneLogLinePerStreak) {
-    int failuresLeft = 4;
+    std::atomic<int> failuresLeft = 4;  // the server answers on its own thread
     http.server.Get("/adjust/cache_cross_video", [&](const httplib::Request&, httplib::Response& res) {
         if (failuresLeft > 0) {
             --failuresLeft;
@@ -239,9 +241,15 @@ TEST_F(CrossDownManagerTest, AFailingListIsAskedForAgainWithOneLogLinePerStreak)
 }
 
 TEST_F(CrossDownManagerTest, AClickReportCarriesItsValuesEscapedAndIsRetriedUntilTaken) {
-    int refusals = 1;
+    std::atomic<int> refusals = 1;
+    std::mutex lock;  // the server answers on its own thread
     std::vector<std::string> queries;
+    auto seen = [&] {
+        std::lock_guard held(lock);
+        return queries;
+    };
     http.server.Get("/adjust/onelink_click", [&](const httplib::Request& req, httplib::Response& res) {
+        std::lock_guard held(lock);
         queries.push_back(req.get_param_value("app_name") + "|" + req.get_param_value("media_source") + "|" +
                           req.get_param_value("os") + "|" + req.get_param_value("campaign") + "|" +
                           (req.get_param_value("ifa").size() == 36 ? "id" : "no id"));
@@ -253,9 +261,9 @@ TEST_F(CrossDownManagerTest, AClickReportCarriesItsValuesEscapedAndIsRetriedUnti
     // The advertising id arrives a frame after it is asked for.
     ASSERT_TRUE(r.RunUntil([&] { return !r.manager->adid.empty(); }));
     r.manager->SendDownGame("coral quest", CrossCampaign::reward);
-    ASSERT_TRUE(r.RunUntil([&] { return queries.size() == 2; }));
-    EXPECT_EQ(queries[0], "coral quest|reef&hunt=1|android|reward|id");
-    EXPECT_EQ(queries[1], queries[0]);
+    ASSERT_TRUE(r.RunUntil([&] { return seen().size() == 2; }));
+    EXPECT_EQ(seen()[0], "coral quest|reef&hunt=1|android|reward|id");
+    EXPECT_EQ(seen()[1], seen()[0]);
 }
 
 TEST_F(CrossDownManagerTest, WithNoServerSetTheModuleStaysIdle) {
