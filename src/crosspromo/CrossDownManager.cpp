@@ -8,6 +8,7 @@
 #include "engine/core/WorkerInbox.h"
 #include "engine/core/World.h"
 #include "engine/io/Environment.h"
+#include "engine/io/JsonReader.h"
 #include "engine/net/BlockingClient.h"
 #include "engine/net/Net.h"
 #include "engine/net/Url.h"
@@ -197,11 +198,13 @@ engine::Routine CrossDownManager::GetUrlAndDownLoadImage() {
 
 bool CrossDownManager::MergeList(const std::string& body) {
     const std::string where = "cross-promotion game list";
-    nlohmann::json document = nlohmann::json::parse(body, nullptr, false);
-    if (document.is_discarded() || !document.is_object()) {
-        engine::log::Error("{}: the answer is not a JSON object ({} bytes)", where, body.size());
+    engine::JsonError fault;
+    const auto parsed = engine::ParseJsonBounded<nlohmann::json>(body, where, engine::JsonLimits::Record(), fault);
+    if (!parsed || !parsed->is_object()) {
+        engine::log::Error("{}", parsed ? where + ": the answer is not a JSON object" : fault.message);
         return false;
     }
+    const nlohmann::json& document = *parsed;
     auto data = document.find("data");
     if (data == document.end() || !data->is_array()) {
         engine::log::Error("{}: the answer has no \"data\" list", where);

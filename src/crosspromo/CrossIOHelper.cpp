@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "engine/core/Log.h"
+#include "engine/io/JsonReader.h"
 #include "src/save/SaveFile.h"
 
 namespace reef {
@@ -73,12 +74,12 @@ std::string CrossIOHelper::SerializeObject(const nlohmann::ordered_json& object)
 }
 
 std::optional<nlohmann::json> CrossIOHelper::DeserializeObject(const std::string& text, std::string& error) {
-    try {
-        return nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        error = e.what();
-        return std::nullopt;
+    engine::JsonError fault;
+    auto parsed = engine::ParseJsonBounded<nlohmann::json>(text, "the text", engine::JsonLimits::Record(), fault);
+    if (!parsed) {
+        error = fault.message;
     }
+    return parsed;
 }
 
 }  // namespace reef
