@@ -1,11 +1,11 @@
 #include "engine/platform/AdvertisingId.h"
 
 #include <cstdio>
-#include <fstream>
 #include <random>
 
 #include "engine/core/Log.h"
 #include "engine/io/Environment.h"
+#include "engine/platform/InstallId.h"
 
 namespace engine {
 
@@ -73,39 +73,15 @@ void AdvertisingId::RunPhase(World& world) {
 
 AdvertisingIdAnswer AdvertisingId::Answer() {
     AdvertisingIdAnswer answer;
-    if (!id_.empty()) {
-        answer.id = id_;
-        return answer;
-    }
-    auto* env = world_.FindService<Environment>();
-    const std::filesystem::path folder = env != nullptr ? env->paths.persistentData : std::filesystem::path{};
-    if (folder.empty()) {
-        // Nowhere to keep it: an id for this run only.
-        id_ = NewAdvertisingId();
-        answer.id = id_;
-        return answer;
-    }
-    const auto file = folder / kFileName;
-    std::error_code ec;
-    if (std::filesystem::exists(file, ec)) {
-        std::ifstream in(file, std::ios::binary);
-        std::string text;
-        std::getline(in, text);
-        if (LooksLikeAdvertisingId(text)) {
-            id_ = text;
-            answer.id = id_;
-            return answer;
+    if (id_.empty()) {
+        auto* env = world_.FindService<Environment>();
+        bool kept = false;
+        id_ = KeptInstallId(
+            env != nullptr ? env->paths.persistentData : std::filesystem::path{}, kFileName,
+            {"advertising id", "8-4-4-4-12 hex digits", LooksLikeAdvertisingId, NewAdvertisingId}, &kept);
+        if (!kept) {
+            answer.error = "the id is not kept beyond this run";
         }
-        log::Warning("advertising id: {} does not hold an id (8-4-4-4-12 hex digits); a new one is made",
-                     file.string());
-    }
-    id_ = NewAdvertisingId();
-    std::filesystem::create_directories(folder, ec);
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << id_ << '\n';
-    if (!out) {
-        log::Error("advertising id: cannot write {}; the id lasts this run only", file.string());
-        answer.error = "cannot keep the id in " + file.string();
     }
     answer.id = id_;
     return answer;

@@ -199,7 +199,8 @@ engine::Routine CrossDownManager::GetUrlAndDownLoadImage() {
 bool CrossDownManager::MergeList(const std::string& body) {
     const std::string where = "cross-promotion game list";
     engine::JsonError fault;
-    const auto parsed = engine::ParseJsonBounded<nlohmann::json>(body, where, engine::JsonLimits::Record(), fault);
+    const auto parsed =
+        engine::ParseJsonBounded<nlohmann::json>(body, where, engine::JsonLimits::Record(), fault);
     if (!parsed || !parsed->is_object()) {
         engine::log::Error("{}", parsed ? where + ": the answer is not a JSON object" : fault.message);
         return false;

@@ -75,7 +75,8 @@ std::string CrossIOHelper::SerializeObject(const nlohmann::ordered_json& object)
 
 std::optional<nlohmann::json> CrossIOHelper::DeserializeObject(const std::string& text, std::string& error) {
     engine::JsonError fault;
-    auto parsed = engine::ParseJsonBounded<nlohmann::json>(text, "the text", engine::JsonLimits::Record(), fault);
+    auto parsed =
+        engine::ParseJsonBounded<nlohmann::json>(text, "the text", engine::JsonLimits::Record(), fault);
     if (!parsed) {
         error = fault.message;
     }

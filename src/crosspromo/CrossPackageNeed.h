@@ -20,6 +20,20 @@ struct CrossPackageNeed {
     std::string download_url;      // the videos archive
     std::string adjust_name;       // the name click reports give
 
+    // Every member but the list's own bookkeeping, in file order, for reading and writing alike.
+    template <typename Self, typename Visitor>
+    static void ForEachMember(Self& need, Visitor&& visit) {
+        visit("package_name", need.package_name);
+        visit("platform", need.platform);
+        visit("status", need.status);
+        visit("game_name", need.game_name);
+        visit("desc", need.desc);
+        visit("game_download_url", need.game_download_url);
+        visit("gif_download_url", need.gif_download_url);
+        visit("download_url", need.download_url);
+        visit("adjust_name", need.adjust_name);
+    }
+
     nlohmann::ordered_json ToJson() const;
     // Takes the members it finds; a member of the wrong type is logged with
     // `where` and left at its default. A value that is not an object gives an

@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "src/crosspromo/CrossGameDefines.h"
 #include "src/crosspromo/CrossIOHelper.h"
+#include "src/crosspromo/CrossJsonMembers.h"
 #include "src/save/SaveFile.h"
 
 namespace reef {
@@ -15,32 +16,6 @@ namespace reef {
 namespace {
 
 std::unique_ptr<CrossSaveData> g_instance;
-
-void ReadCount(const nlohmann::json& object, const char* key, int& out, const std::string& where) {
-    auto it = object.find(key);
-    if (it == object.end() || it->is_null()) {
-        return;
-    }
-    if (!it->is_number_integer() || it->get<int64_t>() < 0 || it->get<int64_t>() > 1000000) {
-        engine::log::Warning("{}: member \"{}\" should be a count but is {}; it starts again from 0", where,
-                             key, it->dump());
-        return;
-    }
-    out = it->get<int>();
-}
-
-void ReadFlag(const nlohmann::json& object, const char* key, bool& out, const std::string& where) {
-    auto it = object.find(key);
-    if (it == object.end() || it->is_null()) {
-        return;
-    }
-    if (!it->is_boolean()) {
-        engine::log::Warning("{}: member \"{}\" should be true or false but is {}; taken as false", where,
-                             key, it->dump());
-        return;
-    }
-    out = it->get<bool>();
-}
 
 engine::DateTime Now() {
     engine::World* world = engine::World::Current();
@@ -114,7 +89,7 @@ void CrossSaveData::ResetInstance() {
 }
 
 nlohmann::ordered_json CrossSaveData::ToJson() const {
-    nlohmann::ordered_json j;
+    nlohmann::ordered_json j = nlohmann::ordered_json::object();
     if (packageNeeds) {
         j["packageNeeds"] = nlohmann::ordered_json::array();
         for (const auto& need : *packageNeeds) {
@@ -123,13 +98,7 @@ nlohmann::ordered_json CrossSaveData::ToJson() const {
     } else {
         j["packageNeeds"] = nullptr;
     }
-    j["DownLoadVideo"] = DownLoadVideo;
-    j["DownLoadGif"] = DownLoadGif;
-    j["ZipVideoUnpackNum"] = ZipVideoUnpackNum;
-    j["ZipGifUnpackNum"] = ZipGifUnpackNum;
-    j["NeedOpenOtherGame"] = NeedOpenOtherGame;
-    j["ad_cache_start"] = ad_cache_start;
-    j["ad_cache_end"] = ad_cache_end;
+    ForEachCounter(*this, CrossJsonWriter{j});
     return j;
 }
 
@@ -144,18 +113,19 @@ CrossSaveData CrossSaveData::FromJson(const nlohmann::json& value, const std::st
             }
         } else {
             engine::log::Warning(
-                "{}: member \"packageNeeds\" should be a list but is {}; the list is fetched "
-                "anew",
-                where, it->type_name());
+                "{}: member \"packageNeeds\" should be a list but is {}; the list is fetched anew", where,
+                it->type_name());
         }
     }
-    ReadCount(value, "DownLoadVideo", record.DownLoadVideo, where);
-    ReadCount(value, "DownLoadGif", record.DownLoadGif, where);
-    ReadCount(value, "ZipVideoUnpackNum", record.ZipVideoUnpackNum, where);
-    ReadCount(value, "ZipGifUnpackNum", record.ZipGifUnpackNum, where);
-    ReadFlag(value, "NeedOpenOtherGame", record.NeedOpenOtherGame, where);
-    ReadFlag(value, "ad_cache_start", record.ad_cache_start, where);
-    ReadFlag(value, "ad_cache_end", record.ad_cache_end, where);
+    ForEachCounter(record, CrossJsonReader{value, where});
+    // A count below zero means nothing; the sequence starts that kind again.
+    for (int* count :
+         {&record.DownLoadVideo, &record.DownLoadGif, &record.ZipVideoUnpackNum, &record.ZipGifUnpackNum}) {
+        if (*count < 0) {
+            engine::log::Warning("{}: a count of {} is taken as 0", where, *count);
+            *count = 0;
+        }
+    }
     return record;
 }
 

@@ -35,6 +35,18 @@ public:
     // Forgets the record (a test's fresh start); the file stays.
     static void ResetInstance();
 
+    // The members after the list, in file order, for reading and writing alike.
+    template <typename Self, typename Visitor>
+    static void ForEachCounter(Self& record, Visitor&& visit) {
+        visit("DownLoadVideo", record.DownLoadVideo);
+        visit("DownLoadGif", record.DownLoadGif);
+        visit("ZipVideoUnpackNum", record.ZipVideoUnpackNum);
+        visit("ZipGifUnpackNum", record.ZipGifUnpackNum);
+        visit("NeedOpenOtherGame", record.NeedOpenOtherGame);
+        visit("ad_cache_start", record.ad_cache_start);
+        visit("ad_cache_end", record.ad_cache_end);
+    }
+
     nlohmann::ordered_json ToJson() const;
     // Takes what it can from `value` and logs the rest with `where`.
     static CrossSaveData FromJson(const nlohmann::json& value, const std::string& where);

@@ -1,10 +1,10 @@
 #include "src/services/LocalPublisherSdk.h"
 
-#include <fstream>
 #include <random>
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/platform/InstallId.h"
 
 namespace reef {
 
@@ -81,33 +81,9 @@ void LocalPublisherSdk::FinishInit() {
 }
 
 std::string LocalPublisherSdk::DeviceId() {
-    if (!deviceId_.empty()) {
-        return deviceId_;
-    }
-    if (dataFolder_.empty()) {
-        deviceId_ = NewDeviceId();
-        return deviceId_;
-    }
-    const auto file = dataFolder_ / kDeviceIdFile;
-    std::error_code ec;
-    if (std::filesystem::exists(file, ec)) {
-        std::ifstream in(file, std::ios::binary);
-        std::string text;
-        std::getline(in, text);
-        if (LooksLikeDeviceId(text)) {
-            deviceId_ = text;
-            return deviceId_;
-        }
-        engine::log::Warning("publisher SDK: {} does not hold a device id (32 hex digits); a new one is made",
-                             file.string());
-    }
-    deviceId_ = NewDeviceId();
-    std::filesystem::create_directories(dataFolder_, ec);
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << deviceId_ << '\n';
-    if (!out) {
-        engine::log::Error("publisher SDK: cannot write {}; the device id lasts this run only",
-                           file.string());
+    if (deviceId_.empty()) {
+        deviceId_ = engine::KeptInstallId(dataFolder_, kDeviceIdFile,
+                                          {"device id", "32 hex digits", LooksLikeDeviceId, NewDeviceId});
     }
     return deviceId_;
 }

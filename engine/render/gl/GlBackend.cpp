@@ -38,6 +38,7 @@ public:
 
     void Render(const FrameData& frame) override {
         ++frameCount_;
+        resources_.SetFrame(frameCount_);
         scene_.BeginFrame();
         // Shading every pixel of the 3D view is most of a frame's cost on a software rasteriser;
         // the view is drawn smaller and scaled up smoothly, the interface stays sharp on top.
@@ -64,6 +65,7 @@ public:
         Compose(0, frame.screen, frame.ui);
         if (frameCount_ % 300 == 0) {
             resources_.SweepMeshes();
+            resources_.SweepTextures();
         }
         stats_ = scene_.stats();
     }

@@ -77,6 +77,7 @@ struct GpuTexture {
     GLuint id = 0;
     uint64_t version = 0;
     bool mipmapped = false;
+    uint64_t lastUsed = 0;  // frame it was last drawn in
 };
 
 struct UiVertex {

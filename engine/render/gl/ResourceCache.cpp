@@ -63,6 +63,7 @@ GLuint ResourceCache::TextureFor(const UiImage& image, Mipmaps mipmaps) {
         return 0;
     }
     GpuTexture& t = textures_[image.id];
+    t.lastUsed = frame_;
     if (t.id == 0 || t.version != image.version) {
         if (t.id == 0)
             glGenTextures(1, &t.id);
@@ -109,6 +110,18 @@ void ResourceCache::SweepMeshes() {
         if (it->second.source.expired()) {
             FreeMesh(it->second);
             it = meshes_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void ResourceCache::SweepTextures() {
+    constexpr uint64_t kUnusedFrames = 600;
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (frame_ - it->second.lastUsed > kUnusedFrames) {
+            glDeleteTextures(1, &it->second.id);
+            it = textures_.erase(it);
         } else {
             ++it;
         }

@@ -36,6 +36,11 @@ public:
     GLuint RenderTextureColor(uint32_t id) const;
     // Frees the buffers of meshes nobody holds any more (a destroyed object's own mesh).
     void SweepMeshes();
+    // The frame being drawn, for the textures' last use.
+    void SetFrame(uint64_t frame) { frame_ = frame; }
+    // Frees the textures of pictures not drawn for a while (the frames of a closed widget's
+    // icons); the owner keeps the pixels, so one that comes back is simply uploaded again.
+    void SweepTextures();
 
     GLuint emptyVao() const { return emptyVao_; }
     // Mipmapped and repeating, for scene textures.
@@ -49,6 +54,7 @@ private:
     std::unordered_map<uint32_t, Target> renderTargets_;
     std::unordered_map<uint64_t, GpuMesh> meshes_;
     std::unordered_map<uint32_t, GpuTexture> textures_;
+    uint64_t frame_ = 0;
     GLuint emptyVao_ = 0;
     GLuint repeatSampler_ = 0, clampSampler_ = 0;
 };

@@ -12,6 +12,7 @@
 #include "engine/core/World.h"
 #include "engine/net/BlockingClient.h"
 #include "tests/engine/net/LoopbackServer.h"
+#include "tests/engine/net/NetTestSupport.h"
 
 namespace {
 
@@ -20,15 +21,9 @@ using engine::DownloadMode;
 using engine::WebError;
 using engine::WebRequest;
 using engine::WebRequestOptions;
+using nettest::ReadFile;
 
 const std::string kDigits = "0123456789";
-
-std::string ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class BlockingClientTest : public ::testing::Test {
 protected:

@@ -23,21 +23,12 @@ using engine::WebError;
 using engine::WebRequest;
 using engine::WebRequestOptions;
 using engine::WebRequestState;
+using nettest::ReadFile;
 using nettest::RunFramesUntil;
 using nettest::RunUntilDone;
+using nettest::WriteFile;
 
 const std::string kDigits = "0123456789";
-
-std::string ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteFile(const std::filesystem::path& file, const std::string& text) {
-    std::ofstream(file, std::ios::binary) << text;
-}
 
 void SendWholeDigits(httplib::Response& res) {
     res.set_chunked_content_provider("application/octet-stream", [](size_t, httplib::DataSink& sink) {

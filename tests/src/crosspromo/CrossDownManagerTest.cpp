@@ -179,8 +179,8 @@ TEST_F(CrossDownManagerTest, TheStoredListOnlyGrowsAndLeavesThisGameOut) {
         SCOPED_TRACE(c.what);
         run.reset();
         fs::remove_all(dataDir);
-        nettest::LoopbackServer server;
         devserver::CrossPromoService listing;
+        nettest::LoopbackServer server;
         for (const std::string& name : c.served) {
             listing.AddGame(Game(name, name == "Self" ? "com.example.reefhunt" : "com.example.other"),
                             name + "_v.zip", "", name + "_g.zip", "");

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -28,8 +29,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTypes.h"
-#include "src/GameTypes.h"
 #include "src/crosspromo/CrossDownManager.h"
+#include "src/crosspromo/CrossPromoTypes.h"
 #include "src/crosspromo/CrossSaveData.h"
 #include "tests/engine/net/LoopbackServer.h"
 #include "tools/log_server/CrossPromoService.h"
@@ -61,11 +62,23 @@ inline PromoArchives GeneratedArchives(const std::string& slug) {
     return a;
 }
 
+// The component types the module's own documents name; the widget's tests
+// register the whole game's instead (its labels are localised).
+inline void RegisterCrossPromoWorld(engine::ComponentRegistry& registry) {
+    engine::RegisterRenderTypes(registry);
+    engine::RegisterUiTypes(registry);
+    engine::RegisterAudioTypes(registry);
+    RegisterCrossPromoTypes(registry);
+}
+
 // One run of the game: a world over a data folder that outlives it, so a
 // second run can start where the first one stopped.
 class CrossRun {
 public:
-    CrossRun(const fs::path& dataDir, const std::string& serverUrl)
+    using TypeSetUp = void (*)(engine::ComponentRegistry&);
+
+    CrossRun(const fs::path& dataDir, const std::string& serverUrl,
+             TypeSetUp registerTypes = RegisterCrossPromoWorld)
         : resources(world, {fs::path(REEF_ASSETS_DIR), fs::path(REEF_GENERATED_ASSETS_DIR)}) {
         auto& env = world.Service<engine::Environment>();
         env.paths = engine::AppPaths::Make(REEF_ASSETS_DIR, dataDir);
@@ -73,9 +86,7 @@ public:
         env.settings.Set("crossPromoUrl", serverUrl);
         env.settings.Set("audio.backend", "null");
         world.SetResources(&resources);
-        engine::RegisterRenderTypes(world.registry());
-        engine::RegisterUiTypes(world.registry());
-        RegisterGameTypes(world.registry());
+        registerTypes(world.registry());
         world.Service<engine::UrlOpener>().SetOpener([this](const std::string& url) {
             opened.push_back(url);
             return true;
@@ -157,7 +168,7 @@ protected:
             serverStarted_ = true;
         }
         run.reset();
-        run = std::make_unique<CrossRun>(dataDir, url.empty() ? http.Url("") : url);
+        run = std::make_unique<CrossRun>(dataDir, url.empty() ? http.Url("") : url, typeSetUp);
         return *run;
     }
 
@@ -172,10 +183,12 @@ protected:
 
     fs::path sandbox;
     fs::path dataDir;
-    // Declared before the run so that it stops after the run's connections close.
-    nettest::LoopbackServer http;
+    // In this order, so the server stops after the run's connections close and
+    // before the service its handlers call goes.
     devserver::CrossPromoService service;
+    nettest::LoopbackServer http;
     std::unique_ptr<CrossRun> run;
+    CrossRun::TypeSetUp typeSetUp = RegisterCrossPromoWorld;
 
 private:
     bool serverStarted_ = false;

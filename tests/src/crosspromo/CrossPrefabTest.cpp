@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasScaler.h"
+#include "src/GameTypes.h"
 #include "src/crosspromo/CrossPrefab.h"
 #include "src/crosspromo/CrossPromoTrigger.h"
 #include "src/game/GameManager.h"
@@ -14,9 +15,16 @@
 namespace reef::test {
 namespace {
 
+void RegisterWholeGame(engine::ComponentRegistry& registry) {
+    engine::RegisterRenderTypes(registry);
+    engine::RegisterUiTypes(registry);
+    RegisterGameTypes(registry);
+}
+
 class CrossPrefabTest : public CrossFixture {
 protected:
     CrossPrefabTest() {
+        typeSetUp = RegisterWholeGame;
         InstallService();
         std::string error;
         EXPECT_TRUE(service.LoadMedia(REEF_CROSS_MEDIA_DIR, error)) << error;
