@@ -93,7 +93,9 @@ int RunPlay(Game& game, const Options& options) {
             window->Run(options.frames == 0 ? 0 : options.frames - 1);
         }
     } else {
-        game.driver().RunFrames(options.frames != 0 ? options.frames : kDefaultHeadlessFrames);
+        game.driver().RunFrames(options.frames != 0 ? options.frames : kDefaultHeadlessFrames,
+                                options.realtime ? engine::HeadlessDriver::Pacing::WallClock
+                                                 : engine::HeadlessDriver::Pacing::AsFastAsPossible);
     }
     PrintTimings(game.world());
     return kExitOk;

@@ -56,6 +56,8 @@ std::variant<Options, int> ParseOptions(int argc, char** argv) {
     Options opt;
     CLI::App cli{"reefhunt: an underwater shooting and fishing game"};
     cli.add_flag("--headless", opt.headless, "No window and no sound; fixed 1/50 s steps");
+    cli.add_flag("--realtime", opt.realtime,
+                 "Pace a headless run to the wall clock (background downloads and real-time timers keep up)");
     cli.add_option("--frames", opt.frames, "Run this many frames, then exit");
     cli.add_option("--data-dir", opt.dataDir, "The persistent-data folder (saves)");
     cli.add_option("--settings", opt.settingsFile, "A settings file layered over the shipped defaults");
@@ -95,6 +97,11 @@ std::variant<Options, int> ParseOptions(int argc, char** argv) {
     if (opt.autoplay > 0 && !opt.headless) {
         engine::log::Info("--autoplay runs headless");
         opt.headless = true;
+    }
+    // A window runs in real time anyway; a screenshot, a journey and the bot in fixed steps.
+    if (opt.realtime && (!opt.headless || opt.autoplay > 0 || !opt.screenshot.empty() || !opt.journey.empty())) {
+        engine::log::Info("--realtime paces headless runs only; it is ignored here");
+        opt.realtime = false;
     }
     // A screenshot wants pictures: it never runs headless; nor does a journey.
     if ((!opt.screenshot.empty() || !opt.journey.empty()) && opt.headless) {

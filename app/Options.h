@@ -23,6 +23,8 @@ enum class Mode {
 
 struct Options {
     bool headless = false;
+    // A headless run paced to the wall clock.
+    bool realtime = false;
     // 0: the mode's own default.
     uint64_t frames = 0;
     std::string dataDir;

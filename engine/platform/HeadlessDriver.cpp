@@ -1,6 +1,8 @@
 #include "engine/platform/HeadlessDriver.h"
 
+#include <chrono>
 #include <optional>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/io/JsonReader.h"
@@ -84,11 +86,19 @@ void HeadlessDriver::RunPhase(World& world) {
     }
 }
 
-uint64_t HeadlessDriver::RunFrames(uint64_t count) {
+uint64_t HeadlessDriver::RunFrames(uint64_t count, Pacing pacing) {
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    const auto stepLength = std::chrono::duration<double>(step());
     uint64_t ran = 0;
     while (ran < count && !world_.quitRequested()) {
         world_.RunFrame(step());
         ++ran;
+        if (pacing == Pacing::WallClock) {
+            // Measured from the start, so a slow frame is made up by the next ones rather than adding up.
+            std::this_thread::sleep_until(start +
+                                          std::chrono::duration_cast<Clock::duration>(stepLength * ran));
+        }
     }
     return ran;
 }

@@ -37,7 +37,11 @@ public:
     bool LoadScript(const std::filesystem::path& file);
 
     // Runs frames until `count` have run or a quit was requested; returns the frames run.
-    uint64_t RunFrames(uint64_t count);
+    // With wall-clock pacing each step still lasts 1/targetFrameRate of game time, but the
+    // frames are spread over as much real time, so work on other threads (downloads)
+    // and real-time timers keep up as they do in a window.
+    enum class Pacing { AsFastAsPossible, WallClock };
+    uint64_t RunFrames(uint64_t count, Pacing pacing = Pacing::AsFastAsPossible);
 
     void RunPhase(World& world) override;
 

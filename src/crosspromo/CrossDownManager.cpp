@@ -108,10 +108,18 @@ void CrossDownManager::OnEnable() {
     StartCoroutine(DelayStart());
 }
 
-void CrossDownManager::OnDestroy() {
+void CrossDownManager::StopWorkers() {
     // Joins the workers: nothing runs on after the game that started it.
     download_.reset();
     zip_.reset();
+}
+
+void CrossDownManager::OnApplicationQuit() {
+    StopWorkers();
+}
+
+void CrossDownManager::OnDestroy() {
+    StopWorkers();
     if (instance.get() == this) {
         CrossSaveManager::Save();
         instance.reset();

@@ -65,6 +65,9 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDestroy() override;
+    // The run is over: the workers stop and are joined before anything else
+    // goes (a transfer stops within a second; its part stays for the next start).
+    void OnApplicationQuit() override;
 
     // Opens the promotion widget as the given placement when everything
     // downloaded is unpacked and at least one game has a video and an icon;
@@ -116,6 +119,7 @@ private:
     engine::Routine UnpackRoutine(ArchiveKind kind);
     void ZipComplete(ArchiveKind kind);
     void SaveProgress();
+    void StopWorkers();
 
     int& Downloaded(ArchiveKind kind);
     int& Unpacked(ArchiveKind kind);

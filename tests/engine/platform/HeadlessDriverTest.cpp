@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -300,6 +301,21 @@ TEST(GamepadTest, StickDeadZoneIsRoundAndStretchesTheRest) {
         const auto button = static_cast<GamepadButton>(b);
         EXPECT_EQ(GamepadButtonNamed(GamepadButtonName(button)), button);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Wall-clock pacing keeps the fixed game step and spreads the frames over real time.
+TEST(HeadlessDriverTest, WallClockPacingSpreadsFixedStepsOverRealTime) {
+    World world;
+    HeadlessDriver driver(world);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(driver.RunFrames(10, HeadlessDriver::Pacing::WallClock), 10u);
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GE(wall, 10 * driver.step() - 1e-3);
+    EXPECT_NEAR(world.time().unscaledTime, 10 * driver.step(), 1e-9);
 }
 
 }  // namespace

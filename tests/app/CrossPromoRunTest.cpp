@@ -1,0 +1,135 @@
+// The executable against a real cross-promotion server on 127.0.0.1: a
+// headless run paced to the wall clock fetches and unpacks every game and
+// ends with its workers joined; a run killed in the middle of a download
+// leaves a part that the next start continues with a ranged request.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/engine/net/LoopbackServer.h"
+#include "tools/log_server/CrossPromoService.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+class CrossPromoRunTest : public ::testing::Test {
+protected:
+    CrossPromoRunTest() {
+        data = fs::temp_directory_path() / ("reef_cross_run_" + std::to_string(::getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(data);
+        std::string error;
+        EXPECT_TRUE(service.LoadMedia(REEF_CROSS_MEDIA_DIR, error)) << error;
+        service.Install(http.server);
+        http.Start();
+    }
+    ~CrossPromoRunTest() override { fs::remove_all(data); }
+
+    // Starts the game headless, paced to the wall clock, for `frames` frames.
+    pid_t Start(int frames) {
+        std::vector<std::string> args = {REEF_EXECUTABLE,
+                                         "--headless",
+                                         "--realtime",
+                                         "--frames",
+                                         std::to_string(frames),
+                                         "--data-dir",
+                                         data.string(),
+                                         "--set",
+                                         "crossPromoUrl=" + http.Url(""),
+                                         "--set",
+                                         "audio.backend=null"};
+        std::vector<char*> argv;
+        for (auto& a : args) {
+            argv.push_back(a.data());
+        }
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t quiet;
+        posix_spawn_file_actions_init(&quiet);
+        posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+        pid_t pid = 0;
+        EXPECT_EQ(posix_spawn(&pid, REEF_EXECUTABLE, &quiet, nullptr, argv.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&quiet);
+        return pid;
+    }
+
+    static int Wait(pid_t pid) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    nlohmann::json Saved() const {
+        return nlohmann::json::parse(ReadBytes(data / "CrossData" / "CrossSave"), nullptr, false);
+    }
+
+    fs::path data;
+    devserver::CrossPromoService service;
+    nettest::LoopbackServer http;
+};
+
+TEST_F(CrossPromoRunTest, ARealtimeHeadlessRunFetchesAndUnpacksEveryGame) {
+    ASSERT_EQ(Wait(Start(350)), 0);
+    const nlohmann::json saved = Saved();
+    ASSERT_TRUE(saved.is_object());
+    for (const char* counter : {"DownLoadVideo", "DownLoadGif", "ZipVideoUnpackNum", "ZipGifUnpackNum"}) {
+        EXPECT_EQ(saved[counter], 3) << counter;
+    }
+    EXPECT_TRUE(fs::is_directory(data / "Video" / "Kelp Garden"));
+    EXPECT_TRUE(fs::is_directory(data / "Gif" / "Deep- Abyss Hunter"));
+}
+
+TEST_F(CrossPromoRunTest, AGameKilledMidDownloadResumesOnItsNextStart) {
+    service.SetArchiveSeconds(6);
+    const fs::path part = data / "Video" / "Coral Quest.zip";
+    const pid_t pid = Start(5000);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    auto size = [&part] {
+        std::error_code ec;
+        const auto bytes = fs::file_size(part, ec);
+        return ec ? uintmax_t{0} : bytes;
+    };
+    while (std::chrono::steady_clock::now() < deadline && size() < 100000) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ::kill(pid, SIGKILL);
+    Wait(pid);
+    const auto kept = size();
+    const std::string whole = ReadBytes(fs::path(REEF_CROSS_MEDIA_DIR) / "coral-quest_video.zip");
+    ASSERT_GT(kept, 0u);
+    ASSERT_LT(kept, whole.size());
+
+    service.SetArchiveSeconds(0);
+    ASSERT_EQ(Wait(Start(350)), 0);
+    const auto ranges = service.archiveRanges("coral-quest_video.zip");
+    ASSERT_EQ(ranges.size(), 2u);
+    // The killed run may have written a little more after the size was read here.
+    EXPECT_TRUE(ranges[1].starts_with("bytes=")) << ranges[1];
+    EXPECT_GE(std::stoull(ranges[1].substr(6)), kept);
+    EXPECT_EQ(ReadBytes(part), whole);
+    EXPECT_EQ(Saved()["ZipGifUnpackNum"], 3);
+}
+
+}  // namespace
