@@ -19,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/engine/net/LoopbackServer.h"
+#include "tests/support/TempDir.h"
 #include "tools/log_server/CrossPromoService.h"
 
 extern char** environ;
@@ -37,15 +38,13 @@ std::string ReadBytes(const fs::path& file) {
 class CrossPromoRunTest : public ::testing::Test {
 protected:
     CrossPromoRunTest() {
-        data = fs::temp_directory_path() / ("reef_cross_run_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(data);
+        data = reef::test::TestTempDir("cross_run");
         std::string error;
         EXPECT_TRUE(service.LoadMedia(REEF_CROSS_MEDIA_DIR, error)) << error;
         service.Install(http.server);
         http.Start();
     }
-    ~CrossPromoRunTest() override { fs::remove_all(data); }
+    ~CrossPromoRunTest() override { reef::test::RemoveTestTempDir(data); }
 
     // Starts the game headless, paced to the wall clock, for `frames` frames.
     pid_t Start(int frames) {

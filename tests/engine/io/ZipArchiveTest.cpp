@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "engine/io/ZipArchive.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/ZipBuilder.h"
 
 namespace {
@@ -30,13 +31,10 @@ std::string ReadFile(const fs::path& file) {
 
 class ZipArchiveTest : public ::testing::Test {
 protected:
-    ZipArchiveTest() {
-        root = fs::temp_directory_path() / ("reef_zip_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
+    ZipArchiveTest() : root(reef::test::TestTempDir("zip")) {
         fs::create_directories(root / "cache" / "Video");
     }
-    ~ZipArchiveTest() override { fs::remove_all(root); }
+    ~ZipArchiveTest() override { reef::test::RemoveTestTempDir(root); }
 
     fs::path WriteArchive(const std::string& bytes) {
         const fs::path file = root / "cache" / "Video" / "game.zip";

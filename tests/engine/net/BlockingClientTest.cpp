@@ -13,6 +13,7 @@
 #include "engine/net/BlockingClient.h"
 #include "tests/engine/net/LoopbackServer.h"
 #include "tests/engine/net/NetTestSupport.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -36,13 +37,9 @@ protected:
             res.set_content("late", "text/plain");
         });
         http.Start();
-        dir = std::filesystem::temp_directory_path() / ("reef_blocking_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
+        dir = reef::test::TestTempDir("blocking");
     }
-    ~BlockingClientTest() override {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
+    ~BlockingClientTest() override { reef::test::RemoveTestTempDir(dir); }
 
     // Runs the request on a thread of its own, as the background downloads do.
     std::shared_ptr<WebRequest> SendOnWorker(const WebRequestOptions& options,

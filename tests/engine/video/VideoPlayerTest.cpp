@@ -17,6 +17,7 @@
 #include "engine/ui/RawImage.h"
 #include "engine/video/VideoDecoder.h"
 #include "engine/video/VideoPlayer.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -25,14 +26,13 @@ namespace fs = std::filesystem;
 class VideoPlayerTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        folder = fs::temp_directory_path() / ("reef_video_" + std::to_string(::getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
+        // One folder for the suite: the clip is unpacked once.
+        folder = reef::test::TestTempDir("video");
         const auto outcome = engine::ExtractZipSafely(
             fs::path(REEF_CROSS_MEDIA_DIR) / "coral-quest_video.zip", folder / "coral");
         ASSERT_EQ(outcome.kind, engine::ZipOutcome::Kind::Extracted) << outcome.message;
     }
-    static void TearDownTestSuite() { fs::remove_all(folder); }
+    static void TearDownTestSuite() { reef::test::RemoveTestTempDir(folder); }
 
     VideoPlayerTest() {
         world.Service<engine::Environment>().settings.Set("audio.backend", "null");

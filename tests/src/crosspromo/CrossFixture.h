@@ -33,6 +33,7 @@
 #include "src/crosspromo/CrossPromoTypes.h"
 #include "src/crosspromo/CrossSaveData.h"
 #include "tests/engine/net/LoopbackServer.h"
+#include "tests/support/TempDir.h"
 #include "tools/log_server/CrossPromoService.h"
 
 namespace reef::test {
@@ -135,16 +136,7 @@ public:
 
 class CrossFixture : public ::testing::Test {
 protected:
-    CrossFixture() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-        for (char& c : name) {
-            if (c == '/') {
-                c = '_';
-            }
-        }
-        sandbox = fs::temp_directory_path() / ("reef_cross_" + std::to_string(::getpid())) / name;
-        fs::remove_all(sandbox);
+    CrossFixture() : sandbox(TestTempDir("cross")) {
         dataDir = sandbox / "data";
         fs::create_directories(dataDir);
         engine::log::SetPrinting(false);
@@ -153,8 +145,7 @@ protected:
         run.reset();
         CrossSaveData::ResetInstance();
         engine::log::SetPrinting(true);
-        std::error_code ec;
-        fs::remove_all(sandbox, ec);
+        RemoveTestTempDir(sandbox);
     }
 
     // The development server's answers (list, clicks, archives); tests that
