@@ -129,7 +129,7 @@ void CrossDownManager::OnDestroy() {
 void CrossDownManager::RequestAdvertisingId() {
     world().Service<engine::AdvertisingId>().Request(
         [self = engine::Ref<CrossDownManager>(this)](const engine::AdvertisingIdAnswer& answer) {
-            // The id itself stays out of the log: it identifies the player.
+            // The line's shape is the one searched for; the id itself stays out: it identifies the player.
             engine::log::Info("advertisingId {} {} {}", HiddenId(answer.id),
                               answer.trackingEnabled ? "True" : "False", answer.error);
             if (CrossDownManager* manager = self.get(); manager != nullptr && !answer.id.empty()) {
@@ -183,7 +183,7 @@ engine::Routine CrossDownManager::GetUrlAndDownLoadImage() {
         const bool firstFailure = !listFailing_;
         listFailing_ = true;
         if (firstFailure) {
-            // Read by whoever follows the module in the log.
+            // Exact text: tools and people search the log for it.
             engine::log::Warning("请求错误,等待之后重新请求");
             engine::log::Warning(
                 "cross-promotion: the game list from {} failed ({}); asking again every {} s",
@@ -195,6 +195,7 @@ engine::Routine CrossDownManager::GetUrlAndDownLoadImage() {
         }
         co_await engine::WaitForSecondsRealtime(kRetrySeconds);
         if (firstFailure) {
+            // Exact text: tools and people search the log for it.
             engine::log::Info("等待结束");
         }
     }
@@ -219,6 +220,7 @@ bool CrossDownManager::MergeList(const std::string& body) {
         engine::log::Error("{}: the answer has no \"data\" list", where);
         return false;
     }
+    // Exact text: tools and people search the log for it.
     engine::log::Info("请求成功");
     CrossSaveData& save = CrossSaveData::Instance();
     save.ad_cache_start = true;
@@ -298,7 +300,7 @@ void CrossDownManager::StartDownload(ArchiveKind kind) {
     const bool video = kind == ArchiveKind::Video;
     const int i = Downloaded(kind);
     if (i >= static_cast<int>(packageNeeds.size())) {
-        // Read by whoever follows the module in the log.
+        // Exact text: tools and people search the log for it.
         engine::log::Info("{}", video ? "全部下载完毕" : "全部Gif下载完毕");
         if (video && !CrossSaveData::Instance().ad_cache_end) {
             CrossSaveData::Instance().ad_cache_end = true;
@@ -317,6 +319,7 @@ void CrossDownManager::StartDownload(ArchiveKind kind) {
         return;
     }
     engine::log::Info("{}", engine::UrlForLog(url));
+    // Exact text: tools and people search the log for it.
     engine::log::Info("{}{}", video ? "开始下载 " : "开始下载Gif ", i);
     CrossDownload::Context context{engine::BlockingClient(world().Service<engine::Net>()),
                                    &world().Service<engine::WorkerInbox>(), maxArchiveBytes_};
@@ -332,6 +335,7 @@ void CrossDownManager::StartDownload(ArchiveKind kind) {
 }
 
 void CrossDownManager::ComputeDownState(ArchiveKind kind) {
+    // Exact text: tools and people search the log for it.
     engine::log::Info("下载完成 {}", Downloaded(kind));
     Downloaded(kind) += 1;
     SaveProgress();
@@ -346,6 +350,7 @@ engine::Routine CrossDownManager::UnpackRoutine(ArchiveKind kind) {
         if (Unpacked(kind) >= n) {
             if (video) {
                 co_await engine::NextFrame();
+                // Exact text: tools and people search the log for it.
                 engine::log::Info("视频解压数量已最大 可以开始处理Gif了");
                 StartDownLoadGif();
                 StartCoroutine(UnpackRoutine(ArchiveKind::Gif));
@@ -353,6 +358,7 @@ engine::Routine CrossDownManager::UnpackRoutine(ArchiveKind kind) {
             co_return;
         }
         if (!first) {
+            // Exact text: tools and people search the log for it.
             engine::log::Info("{}", video ? "继续解压video" : "继续解压Gif");
         }
         first = false;
@@ -365,6 +371,7 @@ engine::Routine CrossDownManager::UnpackRoutine(ArchiveKind kind) {
             return k < Downloaded(kind) && k < static_cast<int>(packageNeeds.size());
         });
         const int k = Unpacked(kind);
+        // Exact text: tools and people search the log for it.
         engine::log::Info("{}{}", video ? "开始解压视频 " : "开始解压Gif ", k);
         const fs::path folder = CacheFolder(kind, static_cast<size_t>(k));
         const fs::path archive = ArchiveFile(kind, static_cast<size_t>(k));
@@ -387,6 +394,7 @@ engine::Routine CrossDownManager::UnpackRoutine(ArchiveKind kind) {
 
 void CrossDownManager::ZipComplete(ArchiveKind kind) {
     const bool video = kind == ArchiveKind::Video;
+    // Exact text: tools and people search the log for it.
     engine::log::Info("{}{}", video ? "视频解压完成 " : "Gif解压完成 ", Unpacked(kind));
     Unpacked(kind) += 1;
     isUnpack = true;
@@ -434,7 +442,7 @@ bool CrossDownManager::CanShow() const {
 
 CrossPrefab* CrossDownManager::ShowPrefab(CrossCampaign crossCampaign) {
     if (!CanShow()) {
-        // Read by whoever follows the module in the log.
+        // Exact text: tools and people search the log for it.
         engine::log::Info("广告未准备好");
         return nullptr;
     }
@@ -467,18 +475,22 @@ engine::Routine CrossDownManager::WaitSend(std::string openname, std::string thi
     if (adid.empty()) {
         RequestAdvertisingId();
     }
+    // Exact text: tools and people search the log for it.
     engine::log::Info("{} {}", openname, thisname);
     bool failing = false;
     for (;;) {
         auto request = world().Service<engine::Net>().Get(ClickUrl(openname, thisname, cross));
         co_await engine::WaitForRequest(request);
+        // Exact text: tools and people search the log for it.
         engine::log::Info("{} {} {}", openname, thisname, request->responseCode());
         if (request->state() == engine::WebRequestState::Done && request->responseCode() == 200) {
+            // Exact text: tools and people search the log for it.
             engine::log::Info("发送成功");
             co_return;
         }
         if (!failing) {
             // Once per run of failures; the report is sent again every 5 s until it is taken.
+            // Exact text: tools and people search the log for it.
             engine::log::Warning("发送失败");
             failing = true;
         }

@@ -129,7 +129,7 @@ void CrossPrefab::ShowGifItem() {
         ++CloneNum;
         auto& frames = ImageDic[index];
         const auto files = CrossMedia::ListFiles(Folder(false, index), CrossMedia::Kind::Image);
-        // Read by whoever follows the widget in the log.
+        // Exact text: tools and people search the log for it.
         engine::log::Info("{}  files 长度", files.size());
         for (const fs::path& file : files) {
             if (auto image = engine::LoadImageFile(file)) {
@@ -169,6 +169,7 @@ void CrossPrefab::SetVideo(int n) {
         return;
     }
     const auto files = CrossMedia::ListFiles(Folder(true, n), CrossMedia::Kind::Video);
+    // Exact text: tools and people search the log for it.
     engine::log::Info("{}  files 长度", files.size());
     if (files.empty()) {
         engine::log::Warning("cross-promotion widget: game {} (\"{}\") has no video; it is not shown", n,

@@ -26,7 +26,7 @@ void ZipManager::Run() {
     const engine::ZipOutcome outcome = engine::ExtractZipSafely(Name_, Path_, limits_, &stop_);
     switch (outcome.kind) {
         case Outcome::Extracted:
-            // Read by whoever follows the unpacking in the log.
+            // Exact text: tools and people search the log for it.
             engine::log::Info("解压成功");
             engine::log::Info("cross-promotion: {} ({} files, {} bytes)", outcome.message, outcome.files,
                               outcome.bytes);
