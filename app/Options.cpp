@@ -99,7 +99,8 @@ std::variant<Options, int> ParseOptions(int argc, char** argv) {
         opt.headless = true;
     }
     // A window runs in real time anyway; a screenshot, a journey and the bot in fixed steps.
-    if (opt.realtime && (!opt.headless || opt.autoplay > 0 || !opt.screenshot.empty() || !opt.journey.empty())) {
+    if (opt.realtime &&
+        (!opt.headless || opt.autoplay > 0 || !opt.screenshot.empty() || !opt.journey.empty())) {
         engine::log::Info("--realtime paces headless runs only; it is ignored here");
         opt.realtime = false;
     }
