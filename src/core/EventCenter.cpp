@@ -20,6 +20,8 @@ const char* EventTypeName(EventTypeEnum type) {
             return "Text_BulletNumByString";
         case EventTypeEnum::InitializeAD:
             return "InitializeAD";
+        case EventTypeEnum::WonStageLeft:
+            return "WonStageLeft";
     }
     return "?";
 }

@@ -11,6 +11,7 @@ enum class EventTypeEnum {
     ShowTips,                // string: message text
     Text_BulletNumByString,  // int, int: bullets left, magazine size
     InitializeAD,            // —
+    WonStageLeft,            // —: a won stage's results closed, the home screen is back
 };
 
 const char* EventTypeName(EventTypeEnum type);

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/io/Environment.h"
+#include "src/core/EventCenter.h"
 #include "src/crosspromo/CrossDownManager.h"
 
 namespace reef {
@@ -12,28 +13,42 @@ void CrossPromoTrigger::Awake() {
     intervalSeconds_ = minutes > 0 ? minutes * 60 : 0;
 }
 
-void CrossPromoTrigger::Update() {
-    const GameState state = probe_.Read(world());
-    const bool sameManager = probe_.manager() == lastManager_;
-    // The results panel sets Success; collecting the reward goes back to Menu.
-    if (sameManager && last_ == GameState::Success && state == GameState::Menu && !pending_) {
-        CrossDownManager* manager = CrossDownManager::Instance();
-        const double now = time().unscaledTime;
-        const bool rested = lastShownAt_ < 0 || now - lastShownAt_ >= intervalSeconds_;
-        if (manager != nullptr && manager->active() && manager->AllUnpacked() && rested) {
-            pending_ = true;
-            StartCoroutine(OpenSoon());
-        }
+void CrossPromoTrigger::OnEnable() {
+    EventCenter::AddListener(EventTypeEnum::WonStageLeft,
+                             CallBack<>(this, &CrossPromoTrigger::OnWonStageLeft));
+}
+
+void CrossPromoTrigger::OnDisable() {
+    if (EventCenter::HasListeners(EventTypeEnum::WonStageLeft)) {
+        EventCenter::RemoveListener(EventTypeEnum::WonStageLeft,
+                                    CallBack<>(this, &CrossPromoTrigger::OnWonStageLeft));
     }
-    last_ = state;
-    lastManager_ = probe_.manager();
+}
+
+void CrossPromoTrigger::Update() {
+    // Keeps the probe on the live game manager, which each stage scene replaces.
+    probe_.Read(world());
+}
+
+void CrossPromoTrigger::OnWonStageLeft() {
+    if (pending_) {
+        return;
+    }
+    CrossDownManager* manager = CrossDownManager::Instance();
+    const double now = time().unscaledTime;
+    const bool rested = lastShownAt_ < 0 || now - lastShownAt_ >= intervalSeconds_;
+    if (manager != nullptr && manager->active() && manager->AllUnpacked() && rested) {
+        pending_ = true;
+        StartCoroutine(OpenSoon());
+    }
 }
 
 engine::Routine CrossPromoTrigger::OpenSoon() {
     co_await engine::WaitForSecondsRealtime(kDelaySeconds);
     pending_ = false;
     // A player who went straight into the next stage is not interrupted.
-    if (probe_.Read(world()) != GameState::Menu) {
+    const GameState state = probe_.Read(world());
+    if (state != GameState::Menu && state != GameState::None) {
         co_return;
     }
     CrossDownManager* manager = CrossDownManager::Instance();

@@ -4,6 +4,10 @@
 // once every "crossPromoShowMinutes" (setting, default 5) of play. It opens
 // as an interstitial a moment after the home screen is back, so the coin
 // burst of the reward is seen first. Sits beside the download manager.
+//
+// The results panel says when the player leaves a won stage (the bus event
+// WonStageLeft): the game state cannot, since the next stage's scene, with a
+// game manager of its own already back in Menu, is loaded behind the results.
 
 #include "engine/core/Component.h"
 #include "engine/core/Registry.h"
@@ -18,6 +22,8 @@ public:
     static constexpr double kDelaySeconds = 1.5;
 
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
 
     // How often it opened the widget in this run.
@@ -26,11 +32,10 @@ public:
     static void Reflect(engine::TypeBuilder<CrossPromoTrigger>&) {}
 
 private:
+    void OnWonStageLeft();
     engine::Routine OpenSoon();
 
     GameStateProbe probe_;
-    GameState last_ = GameState::None;
-    const GameManager* lastManager_ = nullptr;
     double intervalSeconds_ = 300;
     double lastShownAt_ = -1;  // unscaled seconds; -1: not yet
     bool pending_ = false;

@@ -10,6 +10,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/RectTransform.h"
 #include "src/core/AudioManager.h"
+#include "src/core/EventCenter.h"
 #include "src/data/DataManager.h"
 #include "src/data/MyData.h"
 #include "src/game/GameManager.h"
@@ -329,6 +330,7 @@ void SuccessPanel::btn_GetClick() {
         DisableJiangBei();
     }
     close();
+    EventCenter::Broadcast(EventTypeEnum::WonStageLeft);
 }
 
 void SuccessPanel::btn_AdGetClick() {
@@ -372,6 +374,7 @@ engine::Routine SuccessPanel::CloseAfterTriple() {
     if (trophy_) {
         DisableJiangBei();
     }
+    EventCenter::Broadcast(EventTypeEnum::WonStageLeft);
 }
 
 void SuccessPanel::close() {

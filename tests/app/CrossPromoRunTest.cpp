@@ -1,13 +1,16 @@
 // The executable against a real cross-promotion server on 127.0.0.1: a
 // headless run paced to the wall clock fetches and unpacks every game and
 // ends with its workers joined; a run killed in the middle of a download
-// leaves a part that the next start continues with a ranged request.
+// leaves a part that the next start continues with a ranged request; with
+// everything in, a won stage brings the promotion widget up back home.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -48,29 +51,48 @@ protected:
 
     // Starts the game headless, paced to the wall clock, for `frames` frames.
     pid_t Start(int frames) {
-        std::vector<std::string> args = {REEF_EXECUTABLE,
-                                         "--headless",
-                                         "--realtime",
-                                         "--frames",
-                                         std::to_string(frames),
-                                         "--data-dir",
-                                         data.string(),
-                                         "--set",
-                                         "crossPromoUrl=" + http.Url(""),
-                                         "--set",
-                                         "audio.backend=null"};
+        return Spawn({"--headless", "--realtime", "--frames", std::to_string(frames)}, "/dev/null");
+    }
+
+    // Starts the game against the server over the test's data folder, its output into `log`;
+    // `environment` goes over the test's own.
+    pid_t Spawn(std::vector<std::string> options, const std::string& log,
+                const std::vector<std::string>& environment = {}) {
+        std::vector<std::string> args = {REEF_EXECUTABLE};
+        args.insert(args.end(), options.begin(), options.end());
+        for (const std::string& a :
+             {std::string("--data-dir"), data.string(), std::string("--set"), "crossPromoUrl=" + http.Url(""),
+              std::string("--set"), std::string("audio.backend=null")}) {
+            args.push_back(a);
+        }
         std::vector<char*> argv;
         for (auto& a : args) {
             argv.push_back(a.data());
         }
         argv.push_back(nullptr);
-        posix_spawn_file_actions_t quiet;
-        posix_spawn_file_actions_init(&quiet);
-        posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+        std::vector<std::string> env = environment;
+        for (char** e = environ; *e != nullptr; ++e) {
+            const std::string entry(*e);
+            const std::string key = entry.substr(0, entry.find('='));
+            const bool replaced = std::any_of(env.begin(), env.end(), [&key](const std::string& mine) {
+                return mine.compare(0, key.size() + 1, key + "=") == 0;
+            });
+            if (!replaced) {
+                env.push_back(entry);
+            }
+        }
+        std::vector<char*> envp;
+        for (auto& e : env) {
+            envp.push_back(e.data());
+        }
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t output;
+        posix_spawn_file_actions_init(&output);
+        posix_spawn_file_actions_addopen(&output, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&output, 1, 2);
         pid_t pid = 0;
-        EXPECT_EQ(posix_spawn(&pid, REEF_EXECUTABLE, &quiet, nullptr, argv.data(), environ), 0);
-        posix_spawn_file_actions_destroy(&quiet);
+        EXPECT_EQ(posix_spawn(&pid, REEF_EXECUTABLE, &output, nullptr, argv.data(), envp.data()), 0);
+        posix_spawn_file_actions_destroy(&output);
         return pid;
     }
 
@@ -129,6 +151,27 @@ TEST_F(CrossPromoRunTest, AGameKilledMidDownloadResumesOnItsNextStart) {
     EXPECT_GE(std::stoull(ranges[1].substr(6)), kept);
     EXPECT_EQ(ReadBytes(part), whole);
     EXPECT_EQ(Saved()["ZipGifUnpackNum"], 3);
+}
+
+TEST_F(CrossPromoRunTest, AWonStageBringsTheWidgetUpBackHomeAndItCloses) {
+    ASSERT_EQ(Wait(Start(350)), 0);
+    ASSERT_EQ(Saved()["ZipGifUnpackNum"], 3);
+    // The player's path, with its checks, played offscreen in the real game.
+    const fs::path log = data / "journey.log";
+    const int code = Wait(Spawn({"--journey", REEF_CROSS_JOURNEY, "--pictures", (data / "pictures").string()},
+                                log.string(),
+                                {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy",
+                                 // Mesa's drivers are unloaded before the sanitizer's exit-time leak check.
+                                 "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"}));
+    std::string failed;
+    std::istringstream lines(ReadBytes(log));
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with("journey=") || line.find("[error]") != std::string::npos) {
+            failed += line + "\n";
+        }
+    }
+    EXPECT_EQ(code, 0) << failed;
+    EXPECT_TRUE(fs::exists(data / "pictures" / "01-widget.png"));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasScaler.h"
 #include "src/GameTypes.h"
+#include "src/core/EventCenter.h"
 #include "src/crosspromo/CrossPrefab.h"
 #include "src/crosspromo/CrossPromoTrigger.h"
 #include "src/game/GameManager.h"
@@ -212,18 +213,29 @@ TEST_F(CrossPrefabTest, AWonStageOpensItBackHomeAtMostOnceInFiveMinutes) {
     auto* trigger = r.manager->gameObject()->AddComponent<CrossPromoTrigger>();
     GameManager* gm = GameManager::Instance();
     auto widget = [&] { return r.world.FindObjectOfType<CrossPrefab>(); };
+    // As the game goes: the next stage's scene (a new game manager, in Menu) comes in behind
+    // the results, and the results say when the player leaves them.
     auto winAndGoHome = [&] {
         gm->gameState = GameState::Battle;
         r.Frames(30);
         gm->gameState = GameState::Success;
-        r.Frames(30);
+        r.Frames(5);
         gm->gameState = GameState::Menu;
+        r.Frames(100);
+        EXPECT_EQ(widget(), nullptr) << "not over the results";
+        EventCenter::Broadcast(EventTypeEnum::WonStageLeft);
     };
-    // A lost stage or a stage left for the next one opens nothing.
+    // A lost stage, or a win whose results are still up, opens nothing.
     gm->gameState = GameState::Fail;
     r.Frames(30);
     gm->gameState = GameState::Menu;
     r.Frames(200);
+    gm->gameState = GameState::Success;
+    r.Frames(5);
+    gm->gameState = GameState::Menu;
+    r.Frames(200);
+    EXPECT_EQ(widget(), nullptr);
+    // A stage left for the next one at once opens nothing either.
     winAndGoHome();
     r.Frames(10);
     gm->gameState = GameState::Battle;
