@@ -13,6 +13,8 @@ namespace {
 
 // Degrees of turning worth one frame of the target's angle in the choice of target.
 constexpr float kAngleDiscount = 25.0f;
+// The weight of a target that a body hit would send charging, against the others.
+constexpr float kProvokeDiscount = 0.4f;
 // A pressed finger rests this far (pixels) from the band's edge at the start of a drag.
 constexpr float kGripShare = 0.8f;
 
@@ -183,7 +185,11 @@ std::optional<CreatureView> AutoplayBot::PickTarget(const std::vector<CreatureVi
             const glm::vec2 e = AimError(aim.ray, c.aimPoint);
             // The pitch range is narrow, so pitch costs more than yaw.
             const float angle = std::abs(e.x) + 2.0f * std::abs(e.y);
-            const float score = static_cast<float>(c.value) / shots / (1.0f + angle / kAngleDiscount);
+            float score = static_cast<float>(c.value) / shots / (1.0f + angle / kAngleDiscount);
+            // One a body hit would send charging comes after the others, while there are others.
+            if (WouldProvoke(c, aim)) {
+                score *= kProvokeDiscount;
+            }
             if (score > bestScore) {
                 bestScore = score;
                 chosen = &c;
@@ -211,29 +217,62 @@ int AutoplayBot::ChoosePart(const IBattleView& view, const CreatureView& target,
         return p.creature == target.key && p.part == static_cast<int>(i);
     };
     int best = -1;
-    float bestDamage = 0.0f;
-    float bestTurn = std::numeric_limits<float>::max();
     int fallback = -1;
+    auto better = [&](size_t i, int than) {
+        if (than < 0) {
+            return true;
+        }
+        const PartView& a = target.parts[i];
+        const PartView& b = target.parts[static_cast<size_t>(than)];
+        return a.damage > b.damage || (a.damage == b.damage && a.radius > b.radius);
+    };
     for (size_t i = 0; i < target.parts.size(); ++i) {
         const PartView& part = target.parts[i];
         if (part.damage <= 0 || Avoided(target.key, static_cast<int>(i))) {
             continue;
         }
-        if (fallback < 0 || part.damage > target.parts[static_cast<size_t>(fallback)].damage) {
+        if (better(i, fallback)) {
             fallback = static_cast<int>(i);
         }
-        if (!inSight(i)) {
-            continue;
-        }
-        const glm::vec2 e = AimError(aim.ray, part.point);
-        const float turn = std::abs(e.x) + std::abs(e.y);
-        if (part.damage > bestDamage || (part.damage == bestDamage && turn < bestTurn)) {
+        if (inSight(i) && better(i, best)) {
             best = static_cast<int>(i);
-            bestDamage = part.damage;
-            bestTurn = turn;
         }
     }
     return best >= 0 ? best : fallback;
+}
+
+AutoplayBot::AimCheck AutoplayBot::CheckAim(const IBattleView& view, const engine::Ray& ray,
+                                            const CreatureView& target) const {
+    AimCheck check;
+    check.centre = view.Probe(ray);
+    auto hurts = [&](const RayProbe& p) {
+        return p.creature == target.key && p.damage > 0 && !Avoided(p.creature, p.part);
+    };
+    if (!hurts(check.centre)) {
+        return check;
+    }
+    const glm::vec3 dir = glm::normalize(ray.direction);
+    const glm::vec3 side =
+        std::abs(dir.y) < 0.99f ? glm::normalize(glm::cross(dir, glm::vec3(0, 1, 0))) : glm::vec3(1, 0, 0);
+    const glm::vec3 up = glm::cross(side, dir);
+    const float distance = std::max(1.0f, glm::distance(ray.origin, target.aimPoint));
+    const float slip = tuning_.aimMargin / distance;
+    check.steady = true;
+    for (const glm::vec3& offset : {side, -side, up, -up}) {
+        if (!hurts(view.Probe({ray.origin, glm::normalize(dir + offset * slip)}))) {
+            check.steady = false;
+            break;
+        }
+    }
+    return check;
+}
+
+bool AutoplayBot::WouldProvoke(const CreatureView& target, const AimView& aim) const {
+    if (target.charging || target.chargeBelow <= 0) {
+        return false;
+    }
+    const int left = target.hp - aim.damagePerShot;
+    return left > 0 && left * 100 <= target.chargeBelow * target.maxHp;
 }
 
 void AutoplayBot::JudgeShot(const std::vector<CreatureView>& creatures, double now) {
@@ -271,7 +310,10 @@ bool AutoplayBot::LoadSpecial(const IBattleView& view, const CreatureView& targe
     }
     const float perShot = static_cast<float>(aim.damagePerShot) * BestDamage(target);
     const int shots = perShot > 0 ? static_cast<int>(std::ceil(static_cast<float>(target.hp) / perShot)) : 0;
-    if (shots >= tuning_.captureShots && view.SpecialStock(SpecialKind::Capture) > 0) {
+    // A creature that is charging, or that a body shot would send charging, is worth one sooner.
+    const bool dangerous = target.charging || WouldProvoke(target, aim);
+    if ((shots >= tuning_.captureShots || (dangerous && shots >= 2)) &&
+        view.SpecialStock(SpecialKind::Capture) > 0) {
         want = SpecialKind::Capture;
     } else if (near >= tuning_.blastNeighbours && view.SpecialStock(SpecialKind::Blast) > 0) {
         want = SpecialKind::Blast;
@@ -328,9 +370,6 @@ void AutoplayBot::Think(const IBattleView& view, double dt, double now) {
         }
         return;
     }
-    if (pending_) {
-        return;  // the last shot is judged before the next one is planned
-    }
     const int partIndex = ChoosePart(view, *target, *aim);
     if (partIndex < 0) {
         Drop(target->key, now);
@@ -361,15 +400,18 @@ void AutoplayBot::Think(const IBattleView& view, double dt, double now) {
     if (aim->aimFinished && raisedAt_ < 0) {
         raisedAt_ = now;
     }
-    if (aim->aimFinished) {
-        const RayProbe probe = view.Probe(aim->ray);
-        const bool hurts = probe.creature != 0 && probe.damage > 0 && !Avoided(probe.creature, probe.part);
-        const bool onTarget = hurts && probe.creature == target->key;
-        const bool headNow = onTarget && probe.damage > 1.0f;
-        // The head when it was chosen and is near; a body shot once waiting for it has taken too long.
-        const bool fire = headNow || (onTarget && (!part.head || now - raisedAt_ > tuning_.headPatience));
+    // The last shot is judged before the next one is fired.
+    if (aim->aimFinished && !pending_) {
+        const AimCheck check = CheckAim(view, aim->ray, *target);
+        const bool headNow = check.steady && check.centre.damage > 1.0f;
+        // A body shot once waiting for the head has taken too long: longer for a creature a
+        // body hit would send charging (a head hit never does); at once for one already charging.
+        const double patience = target->charging              ? 0.0
+                                : WouldProvoke(*target, *aim) ? tuning_.chargerHeadPatience
+                                                              : tuning_.headPatience;
+        const bool fire = headNow || (check.steady && (!part.head || now - raisedAt_ > patience));
         if (fire) {
-            pending_ = PendingShot{target->key, probe.part, target->hp, tuning_.judgeFrames};
+            pending_ = PendingShot{target->key, check.centre.part, target->hp, tuning_.judgeFrames};
             Release();  // fires: the finger is above the no-fire strip
             ++stats_.shots;
             if (headNow) {

@@ -42,15 +42,21 @@ struct BotTuning {
     // Frames to wait after a shot before the next press.
     int framesAfterShot = 3;
     // Seconds after the raise the bot waits for the head to come under the aim
-    // before it takes a body shot instead.
+    // before it takes a body shot instead; longer on a creature that a body hit
+    // would send charging.
     double headPatience = 0.8;
+    double chargerHeadPatience = 2.5;
+    // The aim must stay on the creature this far (units) to every side, so a
+    // creature turning or drifting in the frame of the release is still hit.
+    float aimMargin = 0.08f;
     // Shots on one part that hurt nothing before the part is avoided.
     int zeroDamageHits = 2;
     // Frames after a shot (outside bullet time) before its effect is judged.
     int judgeFrames = 4;
     // Load special bullets where they pay.
     bool useSpecials = true;
-    // A capture bullet is spent on a target that needs at least this many shots.
+    // A capture bullet is spent on a target that needs at least this many shots
+    // (two, when it charges or a body shot would make it charge).
     int captureShots = 3;
     // A blast bullet is spent when this many other creatures are within its reach of the target.
     int blastNeighbours = 2;
@@ -101,8 +107,17 @@ private:
 
     std::optional<CreatureView> PickTarget(const std::vector<CreatureView>& creatures, const AimView& aim,
                                            double now);
-    // The part to aim at: the head when it can be reached, else the best body part in sight.
+    // The part to aim at: the head when it can be reached, else the largest body part in sight.
     int ChoosePart(const IBattleView& view, const CreatureView& target, const AimView& aim) const;
+    // What the aim ray strikes, and whether rays `aimMargin` to each side of it
+    // strike `target` where it hurts too.
+    struct AimCheck {
+        RayProbe centre;
+        bool steady = false;
+    };
+    AimCheck CheckAim(const IBattleView& view, const engine::Ray& ray, const CreatureView& target) const;
+    // Whether a body hit now would send the target charging without killing it.
+    bool WouldProvoke(const CreatureView& target, const AimView& aim) const;
     float BestDamage(const CreatureView& c) const;
     bool Avoided(uint64_t creature, int part) const;
     // Judges the last shot a few frames after it landed: a part it did not hurt twice is avoided.

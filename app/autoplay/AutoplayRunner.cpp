@@ -103,6 +103,9 @@ StageReport AutoplayRunner::PlayStage(int stage, double timeLimitSeconds) {
     report.bullets = last.bullets;
     report.won = result == StageResult::Win;
     report.end = judge.end();
+    if (endedAs == GameState::Fail && report.end == StageEnd::None) {
+        report.end = StageEnd::OutOfBullets;  // the battle screen gave the battle up
+    }
     report.bot = bot.stats();
     report.seconds = judge.elapsed();
     if (GameManager* gm = world_.FindObjectOfType<GameManager>(true)) {

@@ -65,6 +65,9 @@ struct CreatureView {
     int value = 1;
     // Swimming at the player: it ends the battle when it arrives.
     bool charging = false;
+    // A body hit that leaves it at or under this share of its hit points (percent)
+    // sends it at the player; 0 for a creature that never charges.
+    int chargeBelow = 0;
 };
 
 // What the first collider along a ray belongs to.

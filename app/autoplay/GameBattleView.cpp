@@ -201,6 +201,7 @@ std::vector<CreatureView> GameBattleView::Creatures() const {
         view.maxHp = std::max(1, fish->maxHP());
         view.value = static_cast<int>(fish->allsize * static_cast<float>(fish->data.money));
         view.charging = fish->staten == fish_state::moveToPlayer;
+        view.chargeBelow = static_cast<int>(fish->atkRatio);
         out.push_back(std::move(view));
     }
     return out;

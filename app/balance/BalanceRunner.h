@@ -40,7 +40,7 @@ struct BalanceOptions {
     int jobs = 6;
     uint32_t seed = 20261222;
     // Unscaled seconds a battle may last before it counts as lost.
-    double timeLimitSeconds = 300.0;
+    double timeLimitSeconds = 480.0;
 };
 
 // "A-B" or a single stage "S", stages from 1; false (nothing changed) for anything else.
