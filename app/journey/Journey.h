@@ -81,6 +81,8 @@ private:
     static constexpr float kNightVisionContrast = 80.0f;
     // Or this many times as bright: a fish against the brighter water far off stands out less in levels.
     static constexpr float kNightVisionRatio = 1.35f;
+    // A ring this much brighter than the view's median is lit seabed, not open water.
+    static constexpr float kLitSeabed = 20.0f;
 
     engine::World& world_;
     engine::HeadlessDriver& driver_;

@@ -277,11 +277,15 @@ bool JourneyRunner::CheckFishDrawnInNightVision(std::string& detail) {
     int seen = 0;
     int standOut = 0;
     std::string each;
-    for (engine::Transform* creature : waves->GetAllEnemy()) {
-        // Where the body is on screen: the box round its hit zones, seen from the camera.
-        glm::vec2 lo(1e9f);
-        glm::vec2 hi(-1e9f);
+    // Where each body is on screen: the box round its hit zones, seen from the camera.
+    struct ScreenBox {
+        glm::vec2 lo{1e9f};
+        glm::vec2 hi{-1e9f};
         bool behind = false;
+    };
+    std::vector<ScreenBox> boxes;
+    for (engine::Transform* creature : waves->GetAllEnemy()) {
+        ScreenBox box;
         for (engine::Collider* zone : creature->gameObject()->GetComponentsInChildren<engine::Collider>()) {
             if (!zone->gameObject()->CompareTag("Bird")) {
                 continue;
@@ -291,11 +295,27 @@ bool JourneyRunner::CheckFishDrawnInNightVision(std::string& detail) {
                 const glm::vec3 at((corner & 1) ? b.max.x : b.min.x, (corner & 2) ? b.max.y : b.min.y,
                                    (corner & 4) ? b.max.z : b.min.z);
                 const glm::vec3 p = camera->WorldToScreenPoint(at);
-                behind = behind || p.z <= 0;
-                lo = glm::min(lo, glm::vec2(p.x * sx, p.y * sy));
-                hi = glm::max(hi, glm::vec2(p.x * sx, p.y * sy));
+                box.behind = box.behind || p.z <= 0;
+                box.lo = glm::min(box.lo, glm::vec2(p.x * sx, p.y * sy));
+                box.hi = glm::max(box.hi, glm::vec2(p.x * sx, p.y * sy));
             }
         }
+        boxes.push_back(box);
+    }
+    // The sea round a body leaves out the other bodies in front of or behind it.
+    auto onAnother = [&](size_t self, int x, int y) {
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            const ScreenBox& o = boxes[i];
+            if (i != self && !o.behind && x >= o.lo.x && x <= o.hi.x && y >= o.lo.y && y <= o.hi.y) {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (size_t self = 0; self < boxes.size(); ++self) {
+        const glm::vec2 lo = boxes[self].lo;
+        const glm::vec2 hi = boxes[self].hi;
+        const bool behind = boxes[self].behind;
         const glm::vec2 size = hi - lo;
         // In front, big enough to judge, and clear of the bars along the picture's edges.
         if (behind || size.x < 16 || size.y < 10 || lo.x < w / 10.0f || hi.x > w * 0.88f || lo.y < h / 6.0f ||
@@ -315,20 +335,28 @@ bool JourneyRunner::CheckFishDrawnInNightVision(std::string& detail) {
                 const int y = std::clamp(static_cast<int>(mid.y + fy * size.y * 0.5f), 0, h - 1);
                 if (d <= 0.7f) {
                     inside.push_back(luma(x, y));
-                } else if (d >= 1.3f) {
+                } else if (d >= 1.3f && !onAnother(self, x, y)) {
                     around.push_back(luma(x, y));
                 }
             }
         }
+        if (around.empty()) {
+            --seen;  // hidden among the others: no sea of its own to judge against
+            continue;
+        }
         std::sort(inside.begin(), inside.end());
         std::nth_element(around.begin(), around.begin() + static_cast<long>(around.size() / 2), around.end());
         const float bright = inside[inside.size() * 3 / 4];
-        const float sea = around[around.size() / 2];
-        each += fmt::format(" {:.0f}/{:.0f}", bright, sea);
+        // Night vision lights the sand near the stand too: a body seen against it is judged
+        // against the view as a whole, as a player's eye takes it in.
+        const float ring = around[around.size() / 2];
+        const float sea = ring > median + kLitSeabed ? median : ring;
+        each += fmt::format(" {:.0f}/{:.0f} at {:.0f},{:.0f}", bright, sea, mid.x, mid.y);
         standOut += bright > sea + kNightVisionContrast || bright > sea * kNightVisionRatio ? 1 : 0;
     }
-    detail = fmt::format("{} of {} creatures on screen stand out (creature/sea:{}; view median {:.0f})",
-                         standOut, seen, each, median);
+    detail =
+        fmt::format("{} of {} creatures on screen stand out (creature/sea at x,y:{}; view median {:.0f})",
+                    standOut, seen, each, median);
     return seen > 0 && standOut == seen;
 }
 
