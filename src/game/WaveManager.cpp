@@ -109,6 +109,7 @@ void WaveManager::InstanceEnemy() {
     sdata = *row;
     // Exact text: tools and people search the log for it.
     engine::log::Info("Init enemy  动物个数 {}   场景id {}", sdata.count, levelidChoose);
+    PlaceSwimVolume(sdata.dir);
     sumAttack = 0;
     count = 0;
     while (count < sdata.count) {
@@ -124,6 +125,64 @@ void WaveManager::InstanceEnemy() {
     }
     sumAttack = static_cast<int>(sumAttack * static_cast<double>(sdata.scorebasescale));
     Port<IStagePanel>(world()).OfferFreeWeapon();
+}
+
+WaveManager::Box WaveManager::SwimBounds() {
+    engine::Transform* volume = scenesize_.get();
+    if (!haveBounds_ && volume != nullptr) {
+        haveBounds_ = true;
+        boundsCentre_ = volume->position();
+        boundsSize_ = volume->lossyScale();
+    }
+    return {boundsCentre_, boundsSize_};
+}
+
+WaveManager::Box WaveManager::SwimBand(const engine::Transform& stand, float dir, bool* fits) {
+    const Box bounds = SwimBounds();
+    const glm::vec3 lo = bounds.centre - bounds.size * 0.5f;
+    const glm::vec3 hi = bounds.centre + bounds.size * 0.5f;
+    const float yaw = glm::radians(stand.eulerAngles().y);
+    const glm::vec3 want = stand.position() + glm::vec3(std::sin(yaw), 0.0f, std::cos(yaw)) * dir;
+    Box band;
+    // Narrower rather than off its line: a stand looking across the scene keeps its band ahead of
+    // it, as wide as the room to the nearer side allows (and never narrower than it is deep).
+    const float room = 2.0f * std::min(want.x - lo.x, hi.x - want.x);
+    const float width = std::min({bounds.size.x, kSwimWidthPerDistance * dir, std::max(kSwimDepth, room)});
+    band.size = glm::vec3(width, bounds.size.y, std::min(bounds.size.z, kSwimDepth));
+    band.centre = glm::vec3(want.x, bounds.centre.y, want.z);
+    // Inside the scene's volume: the band slides back in rather than leaving it.
+    for (int axis : {0, 2}) {
+        const float half = band.size[axis] * 0.5f;
+        band.centre[axis] =
+            std::clamp(band.centre[axis], lo[axis] + half, std::max(lo[axis] + half, hi[axis] - half));
+    }
+    if (fits != nullptr) {
+        *fits = glm::distance(glm::vec2(band.centre.x, band.centre.z), glm::vec2(want.x, want.z)) <= 0.5f;
+    }
+    return band;
+}
+
+void WaveManager::PlaceSwimVolume(float dir) {
+    engine::Transform* volume = scenesize_.get();
+    engine::Transform* stand = playerPos.get();
+    if (volume == nullptr || stand == nullptr) {
+        return;
+    }
+    bool fits = true;
+    const Box band = SwimBand(*stand, dir, &fits);
+    if (!fits) {
+        engine::log::Warning(
+            "stage {}: its distance {} lies outside the scene's swimming volume; the creatures swim {:.1f} "
+            "from the stand",
+            levelidChoose, dir,
+            glm::distance(glm::vec2(band.centre.x, band.centre.z),
+                          glm::vec2(stand->position().x, stand->position().z)));
+    }
+    volume->SetPosition(band.centre);
+    // The volume hangs under the wave manager's scene objects; its scale is its size.
+    const glm::vec3 parentScale =
+        volume->parent() != nullptr ? volume->parent()->lossyScale() : glm::vec3(1.0f);
+    volume->SetLocalScale(band.size / parentScale);
 }
 
 engine::GameObject* WaveManager::LoadExample(const std::string& name) {

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Registry.h"
@@ -40,6 +42,11 @@ public:
     static constexpr int kStagesPerStep = 20;
     // Upper bound of a spawned creature's maximum health, before its own size factor.
     static constexpr double kMaxHealth = 1.0e9;
+    // Depth of the band a stage's creatures swim in: from dir - 5 to dir + 5 ahead of the stand.
+    static constexpr float kSwimDepth = 10.0f;
+    // The band is at most this wide for each unit of its distance, so it stays well inside
+    // the aim camera's turning limits.
+    static constexpr float kSwimWidthPerDistance = 1.2f;
 
     // The scene's wave manager; empty when the scene has none.
     static WaveManager* instance();
@@ -66,6 +73,20 @@ public:
 
     void M_Start(engine::Transform* stand);
     void InstanceEnemy();
+    // Moves the swimming volume (`scenesize`) to the stage's distance: a band
+    // kSwimDepth deep centred `dir` ahead of the stand along its yaw, as wide as
+    // the scene allows round that point (and kSwimWidthPerDistance × dir at most),
+    // kept inside the volume the scene set out.
+    void PlaceSwimVolume(float dir);
+    // The swimming volume as the scene set it out (before any stage's band), centre and size.
+    struct Box {
+        glm::vec3 centre{0.0f};
+        glm::vec3 size{0.0f};
+    };
+    Box SwimBounds();
+    // Where the band of a stage at distance `dir` from `stand` lies, and whether it fits in the
+    // scene's volume without being pushed back in.
+    Box SwimBand(const engine::Transform& stand, float dir, bool* fits = nullptr);
     BirdBase* addfish(const MyEnemyData& row, float size, bool countTowardsTarget);
     // Loads the template "EnemyPrefab/My/Examples/<name>" (or its shipped place
     // under "Prefabs/"), else the one named "0"; null (logged) when neither exists.
@@ -107,6 +128,10 @@ private:
 
     engine::Random* random_ = nullptr;
     std::function<void()> attackCallback_;
+    // The scene's own swimming volume, as the scene placed it: the bounds of every stage's band.
+    bool haveBounds_ = false;
+    glm::vec3 boundsCentre_{0.0f};
+    glm::vec3 boundsSize_{0.0f};
 };
 
 }  // namespace reef

@@ -310,18 +310,29 @@ TEST_P(StageScene, LoadsCleanlyAndHoldsWhatTheStageNeeds) {
     EXPECT_NE(waves->ground->GetComponent<engine::Collider>(), nullptr);
     engine::Transform* volume = waves->scenesize();
     ASSERT_NE(volume, nullptr);
-    const glm::vec3 centre = volume->position();
-    const glm::vec3 extents = volume->lossyScale();
+    const WaveManager::Box bounds = waves->SwimBounds();
     for (const auto& stand : stands->transforms) {
         ASSERT_TRUE(stand);
         const glm::vec3 p = stand->position();
-        EXPECT_TRUE(glm::all(glm::lessThan(glm::abs(p - centre), extents * 0.5f)))
-            << "stands inside the volume";
-        // Creatures start within 0.3 of the extents around the centre: far enough to aim at,
-        // near enough to see through the water.
-        const glm::vec3 nearest = glm::clamp(p, centre - extents * 0.3f, centre + extents * 0.3f);
-        EXPECT_GE(glm::distance(p, nearest), 5.0f);
-        EXPECT_LE(glm::distance(p, centre), 30.0f);
+        EXPECT_TRUE(glm::all(glm::lessThan(glm::abs(p - bounds.centre), bounds.size * 0.5f)))
+            << "stands inside the scene's volume";
+    }
+    // The stage's creatures swim in a band at its distance ahead of its stand, and every stage of
+    // the scene finds room for its band in the scene's volume.
+    const MySceneData* row = MyData::GetSceneDataByID(stage);
+    engine::Transform* playing = stands->transforms[static_cast<size_t>(row->pointIndex - 1)].get();
+    EXPECT_NEAR(glm::distance(glm::vec2(volume->position().x, volume->position().z),
+                              glm::vec2(playing->position().x, playing->position().z)),
+                row->dir, 0.5f);
+    for (int id = 1; id <= static_cast<int>(MyData::myscenedatas().size()); ++id) {
+        const MySceneData* other = MyData::GetSceneDataByID(id);
+        if (other->Scene != scene) {
+            continue;
+        }
+        ASSERT_LE(other->pointIndex, static_cast<int>(stands->transforms.size()));
+        bool fits = false;
+        waves->SwimBand(*stands->transforms[static_cast<size_t>(other->pointIndex - 1)], other->dir, &fits);
+        EXPECT_TRUE(fits) << "stage " << id << " at distance " << other->dir;
     }
 
     // Scenery the shots meet, clouds, the scenery-hit effect and the bullet meshes.

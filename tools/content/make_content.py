@@ -196,9 +196,11 @@ LAYOUTS = {
                         ("flipperL", "box", (0.5, -0.02, 0.22), (0.5, 0.06, 0.18)),
                         ("flipperR", "box", (-0.5, -0.02, 0.22), (0.5, 0.06, 0.18))],
                "core": (0, 0, 0)},
-    "Nautilus": {"head": ((0, -0.02, 0.4), 0.12),
-                 "body": [("body", "sphere", (0, 0.04, -0.04), 0.36)],
-                 "core": (0, 0.04, -0.04)},
+    # The head and tentacles reach well out of the shell's opening, so a shot
+    # from the front or the side can reach them past the shell that takes none.
+    "Nautilus": {"head": ((0, -0.05, 0.52), 0.16),
+                 "body": [("body", "sphere", (0, 0.06, -0.08), 0.33)],
+                 "core": (0, 0.06, -0.08)},
     "Squid": {"head": ((0, 0, 0.17), 0.09),
               "body": [("mantle", "capsule", (0, 0, -0.2), (0.08, 0.6))],
               "core": (0, 0, -0.2)},
@@ -430,16 +432,24 @@ BULLET_MESHES = ["Bullet_Standard", "Bullet_ArmorPiercing", "Bullet_HollowPoint"
                  "Bullet_Sniper", "Bullet_Harpoon", "Bullet_CaptureDart", "Bullet_BlastShell",
                  "Bullet_BaitCapsule"]
 
-# Stand points stand inside the near end of the swimming volume and look along
-# +z into it; the volume's position is its centre and its scale its full
-# extents. Creatures start within 0.3 of the extents of the centre: 5 to 30
-# units in front of the stands.
-STANDS = [((0, 3.2, -14), (4, 0, 0)), ((-9, 3.6, -13.5), (4, 28, 0)), ((9, 3.0, -13.5), (4, -28, 0))]
-VOLUME = ((0, 5.5, 4), (36, 8, 38))
-
-# Where tall scenery must not stand: the line of fire from the stands into the volume.
-def in_line_of_fire(x, z):
-    return -17 < x < 17 and -15 < z < 21
+# Each scene has stand points of its own at the near end of its swimming
+# volume, looking along +z into it; the volume's position is its centre and its
+# scale its full extents. It is the room every stage of the scene may use: the
+# wave manager cuts from it a band 10 units deep at the stage's distance (Dir)
+# ahead of the stand, so its depth holds the farthest Dir of the scene's stages.
+STANDS = {
+    # The reef: low on the sand between coral heads.
+    1: [((0, 3.2, -14), (4, 0, 0)), ((-8, 3.6, -13), (4, 24, 0)), ((8, 3.0, -13), (4, -24, 0))],
+    # The kelp forest: in clearings between the stalks, one far to the side.
+    2: [((0, 4.0, -16), (3, 0, 0)), ((-11, 3.2, -14), (5, 30, 0)), ((11, 4.4, -15), (2, -22, 0))],
+    # The trench: on ledges above the floor, looking down into it.
+    3: [((0, 7.0, -18), (-6, 0, 0)), ((-6, 6.0, -17), (-4, 15, 0)), ((6, 8.0, -19), (-8, -12, 0))],
+}
+VOLUME = {
+    1: ((0, 5.0, 6), (44, 7, 44)),
+    2: ((0, 6.0, 6), (46, 9, 48)),
+    3: ((0, 5.0, 8), (36, 10, 56)),
+}
 
 
 LOOKS = {
@@ -464,15 +474,24 @@ LOOKS = {
 }
 
 
-def scenery(look):
+def scenery(look, number):
     """Rocks, coral and kelp in patches: low reef patches may sit in front of
     the stands and under the creatures, tall rocks only outside the line of fire."""
     rng = random.Random(look["seed"])
     items = []
     glow = look["glow"]
 
+    stands = STANDS[number]
+    (vx, _vy, vz), (vw, _vh, vd) = VOLUME[number]
+    near = min(st[0][2] for st in stands) - 1
+    far = vz + vd / 2
+
+    # Where tall scenery must not stand: the line of fire from the stands into the volume.
+    def in_line_of_fire(x, z):
+        return abs(x - vx) < vw / 2 - 4 and near < z < far - 8
+
     def clear_of_stands(x, z):
-        return all(math.hypot(x - st[0][0], z - st[0][2]) > 3.5 for st in STANDS)
+        return all(math.hypot(x - st[0][0], z - st[0][2]) > 3.5 for st in stands)
 
     def rock(x, z, k, tall=1.0):
         items.append(obj(f"Rock{len(items)}", [
@@ -520,7 +539,7 @@ def scenery(look):
     for _ in range(look["boulders"]):
         while True:
             x, z = rng.uniform(-60, 60), rng.uniform(-20, 75)
-            if not in_line_of_fire(x, z) and clear_of_stands(x, z) and (abs(x) > 22 or z > 26):
+            if not in_line_of_fire(x, z) and clear_of_stands(x, z) and (abs(x) > vw / 2 or z > far - 2):
                 break
         rock(x, z, rng.uniform(5, 11), rng.uniform(0.9, 1.6))
     if look["walls"]:
@@ -565,8 +584,9 @@ def hit_effect():
 def stage_scene(number):
     look = LOOKS[number]
     glow = look["glow"]
-    (p1, r1) = STANDS[0]
-    centre, extents = VOLUME
+    stands = STANDS[number]
+    (p1, r1) = stands[0]
+    centre, extents = VOLUME[number]
     suffix = "Glow" if glow else ""
     objects = [
         obj("RenderSettings", [transform(), dict({"type": "RenderSettings", "fog": True, "fogMode": 2}, **look["fog"])]),
@@ -585,7 +605,7 @@ def stage_scene(number):
         obj("WaveManager", [transform(), {
             "type": "WaveManager", "lights": ["Lights/MainLight", "Lights/AmbientLight"],
             "mainLight": "Lights/MainLight", "ground": "Ground", "sh": "Haze", "scenesize": "SceneSize"}, {
-            "type": "PlayerPointReset", "transforms": [f"Points/Point{i + 1}" for i in range(len(STANDS))]}], [
+            "type": "PlayerPointReset", "transforms": [f"Points/Point{i + 1}" for i in range(len(stands))]}], [
             obj("Lights", [transform()], [
                 obj("MainLight", [transform(rot=look["sun"][2]),
                                   {"type": "Light", "lightType": 0, "color": look["sun"][0], "intensity": look["sun"][1]}]),
@@ -593,14 +613,14 @@ def stage_scene(number):
                                                    "intensity": look["ambient"][1]}]),
             ]),
             obj("SceneSize", [transform(centre, (0, 0, 0), extents)]),
-            obj("Points", [transform()], [obj(f"Point{i + 1}", [transform(p, r)]) for i, (p, r) in enumerate(STANDS)]),
+            obj("Points", [transform()], [obj(f"Point{i + 1}", [transform(p, r)]) for i, (p, r) in enumerate(stands)]),
             obj("Ground", [transform(), {"type": "MeshFilter", "mesh": f"Seabed#{look['seabed']}"},
                            {"type": "MeshRenderer", "shader": "Lit", "color": "#FFFFFF" if not glow else "#6A7890",
                             "grain": 0.2},
                            {"type": "BoxCollider", "center": [0, -0.6, 0], "size": [160, 1, 160]}], tag="sceneobj"),
             obj("Haze", [transform((0, 6, 14)), marine_snow(glow)]),
         ]),
-        scenery(look),
+        scenery(look, number),
         obj("Clouds", [transform((-30, 0, -6)), {
             "type": "cloud_behav", "cloud_1": {"asset": f"Prefabs/Particle/PlanktonCloud1{suffix}"},
             "cloud_2": {"asset": f"Prefabs/Particle/PlanktonCloud2{suffix}"},

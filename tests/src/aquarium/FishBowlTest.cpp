@@ -88,7 +88,7 @@ TEST_F(FishBowlTest, ThePageShowsTheRulesOfItsLevelsAndFish) {
          "鱼缸容量:1/5 条",
          "产出效率:100%",
          "收益上限:1000",
-         "<color=#ABF359>收益</color>：1015.4/小时",
+         "<color=#ABF359>收益</color>：1028/小时",
          "鱼缸(1/5)"},
         {"levels 2, 5 and 30",
          2,
@@ -98,7 +98,7 @@ TEST_F(FishBowlTest, ThePageShowsTheRulesOfItsLevelsAndFish) {
          "鱼缸容量:2/9 条",
          "产出效率:150%",
          "收益上限:31000",
-         "<color=#ABF359>收益</color>：1046.2/小时",
+         "<color=#ABF359>收益</color>：1084/小时",
          "鱼缸(2/9)"},
     };
     for (const Case& c : cases) {

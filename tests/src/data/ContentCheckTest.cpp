@@ -161,10 +161,20 @@ TEST_F(ShippedContent, StagesAreInOrderAndEveryStageCanSpawn) {
         EXPECT_LE(stage.count, 15);
         EXPECT_LE(stage.dir, 80);
         scenes.insert(stage.Scene);
-        if (i > 0) {
+        // Within a scene the stages only grow; a new scene may start lower, as the creatures'
+        // health triples with it.
+        if (i > 0 && stage.Scene == table[i - 1].Scene) {
             EXPECT_GE(stage.atkMax, table[i - 1].atkMax);
             EXPECT_GE(stage.count, table[i - 1].count);
             EXPECT_GE(stage.dir, table[i - 1].dir);
+        }
+        // Every stage is a setup of its own.
+        for (size_t j = 0; j < i; ++j) {
+            const MySceneData& other = table[j];
+            EXPECT_FALSE(other.atkMax == stage.atkMax && other.count == stage.count &&
+                         other.dir == stage.dir && other.Scene == stage.Scene &&
+                         other.pointIndex == stage.pointIndex && other.scorebasescale == stage.scorebasescale)
+                << "the same as stage " << j + 1;
         }
     }
     EXPECT_EQ(scenes, (std::set<int>{1, 2, 3}));

@@ -258,11 +258,11 @@ TEST_P(FishInfo, ReadoutIsNameValueAndDanger) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, FishInfo,
-                         testing::Values(InfoCase{10, kClownfish, 1.0f, "CLOWNFISH\n10\n0"},
-                                         InfoCase{6, kClownfish, 1.0f, "小丑鱼\n10\n0"},
-                                         InfoCase{0, kClownfish, 1.0f, "\n10\n0"},
-                                         InfoCase{10, kLionfish, 0.5f, "LIONFISH\n19\n60"},
-                                         InfoCase{10, kEel, 0.5f, "MORAY EEL\n30\n65"}),
+                         testing::Values(InfoCase{10, kClownfish, 1.0f, "CLOWNFISH\n100\n0"},
+                                         InfoCase{6, kClownfish, 1.0f, "小丑鱼\n100\n0"},
+                                         InfoCase{0, kClownfish, 1.0f, "\n100\n0"},
+                                         InfoCase{10, kLionfish, 0.5f, "LIONFISH\n190\n25"},
+                                         InfoCase{10, kEel, 0.5f, "MORAY EEL\n300\n30"}),
                          [](const testing::TestParamInfo<InfoCase>& info) {
                              const InfoCase& c = info.param;
                              return "language" + std::to_string(c.language) + "_species" +

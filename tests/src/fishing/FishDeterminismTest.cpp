@@ -26,7 +26,10 @@ public:
         school.emplace_back(Spawn<Fish_Puffer>(kPuffer));
         school.emplace_back(Spawn<Fish_Eel>(kEel));
         Frames(100);
-        school[1]->Attacked(150, school[1]->transform(), true);
+        // A body hit that leaves the lionfish at half the share of health at which it charges.
+        BirdBase* lionfish = school[1].get();
+        const int left = static_cast<int>(lionfish->CurrentHp() * lionfish->atkRatio / 200.0f);
+        lionfish->Attacked(lionfish->CurrentHp() - left, lionfish->transform(), true);
         Frames(100);
         school[0]->Attacked(30, school[0]->transform(), false);
         Frames(200);

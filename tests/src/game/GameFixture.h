@@ -105,6 +105,7 @@ struct StageRow {
     int atkMax = 1;
     int count = 3;
     float scorebasescale = 1.5f;
+    int dir = 18;
 };
 
 // 60 stages; `overrides` replaces the stages it names.
@@ -116,8 +117,8 @@ inline std::string SceneCsv(const std::map<int, StageRow>& overrides) {
         if (auto it = overrides.find(id); it != overrides.end()) {
             s = it->second;
         }
-        csv += std::to_string(id) + "," + std::to_string(s.atkMax) + "," + std::to_string(s.count) +
-               ",10,18,0,1,1," + std::to_string(s.scorebasescale) + ",,测试海,1\n";
+        csv += std::to_string(id) + "," + std::to_string(s.atkMax) + "," + std::to_string(s.count) + ",10," +
+               std::to_string(s.dir) + ",0,1,1," + std::to_string(s.scorebasescale) + ",,测试海,1\n";
     }
     return csv;
 }

@@ -149,6 +149,54 @@ TEST_F(WaveManagerTest, ASpawnedCreatureIsPlacedAroundTheStandAndFreeWeaponOffer
     Frames(5);
 }
 
+TEST_F(WaveManagerTest, CreaturesSwimInABandAtTheStagesDistanceAheadOfTheStand) {
+    struct Case {
+        const char* what;
+        glm::vec3 stand;
+        float yaw;
+        int dir;
+        glm::vec3 centre;  // of the band the volume becomes
+        glm::vec3 size;
+    } cases[] = {
+        {"straight ahead", {0, 3, -20}, 0, 20, {0, 5, 0}, {24, 8, 10}},
+        {"a turned stand", {0, 3, -20}, 30, 15, {7.5f, 5, -20 + 15 * 0.8660254f}, {18, 8, 10}},
+        // Wider than the scene allows at this distance: as wide as the scene.
+        {"far", {0, 3, -20}, 0, 40, {0, 5, 20}, {40, 8, 10}},
+        // Turned towards a side: narrower, so it stays on the stand's line.
+        {"far and turned",
+         {0, 3, -20},
+         20,
+         40,
+         {40 * 0.3420201f, 5, -20 + 40 * 0.9396926f},
+         {2 * (20 - 40 * 0.3420201f), 8, 10}},
+        // Past the scene's far end: the band slides back inside it.
+        {"beyond the scene", {0, 3, -20}, 0, 60, {0, 5, 25}, {40, 8, 10}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MakeStage({kRows[0]}, {{1, StageRow{1, 3, 1.0f, c.dir}}});
+        // The scene's own volume: 40 wide, 8 high, from z = -20 to 30.
+        waves->scenesize_->SetPosition(glm::vec3(0, 5, 5));
+        waves->scenesize_->SetLocalScale(glm::vec3(40, 8, 50));
+        stand->SetPosition(c.stand);
+        stand->SetEulerAngles(glm::vec3(0, c.yaw, 0));
+        Spawn(1, 3);
+        const glm::vec3 centre = waves->scenesize_->position();
+        const glm::vec3 size = waves->scenesize_->lossyScale();
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_NEAR(centre[axis], c.centre[axis], 1e-3f) << axis;
+            EXPECT_NEAR(size[axis], c.size[axis], 1e-3f) << axis;
+        }
+        // The creatures start inside the band, at about the stage's distance.
+        Frames(1);
+        for (BirdBase* fish : Census().all) {
+            const glm::vec3 p = fish->transform()->position();
+            EXPECT_LE(std::abs(p.z - centre.z), 0.3f * size.z + 1e-3f);
+            EXPECT_LE(std::abs(p.x - centre.x), 0.3f * size.x + 1e-3f);
+        }
+    }
+}
+
 TEST_F(WaveManagerTest, TheAttackCallbackKillsThePlayerOnce) {
     MakeStage({kRows[0]});
     Spawn(1, 2);

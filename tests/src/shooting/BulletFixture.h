@@ -57,8 +57,8 @@ public:
     void EnemyRunAttack() override { ++charges; }
 };
 
-// Gun 1 with standard ammunition: 10 × 1.
-inline constexpr int kPower = 10;
+// Gun 1 with standard ammunition: 14 × 1.
+inline constexpr int kPower = 14;
 inline constexpr int kWeaponPower = 25;
 
 class BulletTest : public FishTest {

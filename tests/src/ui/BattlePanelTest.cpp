@@ -184,7 +184,8 @@ TEST_F(BattlePanelTest, MarksStandWhereTheirScoresAreAndTheScoreIsShown) {
 
 TEST_F(BattlePanelTest, BulletCountFollowsTheSupplyAndTheIconsFitTheirRow) {
     WeaponScript* weapon = MakeWeapon();
-    weapon->mData = *MyData::GetMyWeaponDataByID(14);  // 60 bullets
+    weapon->mData = *MyData::GetMyWeaponDataByID(14);
+    weapon->mData.bulletCount = 60;  // more than any gun holds: the row must still fit
     gm->nowWeapon = engine::Ref<IPlayerWeapon>(weapon);
     BattlePanel* panel = Enter(0);
     EXPECT_EQ(panel->Text_BulletNum->text(), "0/60");

@@ -9,6 +9,34 @@
 namespace reef::test {
 namespace {
 
+// A shop of every kind of row: guns and ammunition bought with coins, and both
+// unlocked by ads (gun 4 after 3 ads, ammunition 1003 after 2), so the screen's
+// tests do not follow the shipped prices.
+constexpr const char* kShop =
+    "Id,Name,Bullet,Power,Money,Type,influenceLength,prefab_name,Adget\n"
+    "1,潜猎者,20,10,0,SR,3,SR01,0\n"
+    "2,珊瑚猎手,22,25,800,SR,3,SR02,0\n"
+    "3,深蓝之眼,25,60,4000,SR,3.5,SR03,0\n"
+    "4,海神之矛,28,120,0,SR,4,SR04,3\n"
+    "5,浪涌,15,12,1500,ShotGun,6,ShotGun01,0\n"
+    "6,怒涛,18,30,6000,ShotGun,6,ShotGun02,0\n"
+    "7,碎浪,20,50,12000,ShotGun,6.5,ShotGun03,0\n"
+    "8,雷霆,22,80,25000,ShotGun,7,ShotGun04,0\n"
+    "9,海啸,25,120,45000,ShotGun,7.5,ShotGun05,0\n"
+    "10,鲨齿,30,8,300,Pistol,4,Pistol01,0\n"
+    "11,海豚,30,20,2500,Pistol,4,Pistol02,0\n"
+    "12,旋涡,40,6,1200,SMG,5,SMG01,0\n"
+    "13,风暴,50,15,5000,SMG,5,SMG02,0\n"
+    "14,激流,60,35,18000,SMG,5.5,SMG03,0\n"
+    "15,潮汐王者,30,250,0,SR,4.5,SR05,8\n"
+    "16,利维坦,35,400,60000,SR,5,SR06,0\n"
+    "1001,标准弹,0,1,0,BULLET,0,Bullet01,0\n"
+    "1002,穿甲弹,1,2,3000,BULLET,0,Bullet02,0\n"
+    "1003,空尖弹,2,2,0,BULLET,0,Bullet03,2\n"
+    "1004,高爆弹,3,3,12000,BULLET,0,Bullet04,0\n"
+    "1005,钨芯弹,4,3,0,BULLET,0,Bullet05,5\n"
+    "1006,电磁弹,5,4,40000,BULLET,0,Bullet06,0\n";
+
 // Five guns (two unlocked by the same number of ads) and one ammunition row.
 constexpr const char* kFiveGuns =
     "Id,Name,Bullet,Power,Money,Type,influenceLength,prefab_name,Adget\n"
@@ -22,7 +50,7 @@ constexpr const char* kFiveGuns =
 class WeaponPanelTest : public WeaponShopFixture {
 protected:
     void SetUp() override {
-        LoadTables();
+        LoadTables(kShop);
         BuildMenu();
     }
 };
@@ -253,7 +281,7 @@ TEST_F(WeaponPanelFiveGunsTest, OneAdGrantsBothGunsOfTheSameCountAndTheNoticeLea
 
 // No weapon screen anywhere: completed ads still count and grant.
 TEST_F(WeaponShopFixture, AdsCountWithNoWeaponPanel) {
-    LoadTables();
+    LoadTables(kShop);
     BuildMenu(/*withPanel=*/false);
     SaveData& save = SaveData::Instance();
     save.adnum = 1;
@@ -277,7 +305,7 @@ TEST_F(WeaponShopFixture, AdsCountWithNoWeaponPanel) {
 
 class GetFreeWeaponTest : public WeaponShopFixture {
 protected:
-    void SetUp() override { LoadTables(); }
+    void SetUp() override { LoadTables(kShop); }
     GetFreeWeapon* Offer() {
         UIManager::Instance()->PushPanel(UIPanelType::GetFreeWeapon);
         Frames(15);  // the open animation
