@@ -51,8 +51,8 @@ TEST_F(ShowEnemyPanelTest, NewSpeciesOfAStage) {
         int level;
         std::vector<int> ids;
     };
-    // Stage 3 is the first with strength 2: the three rows of atk 2 are new there.
-    for (const Case& c : {Case{3, {4, 5, 6}}, Case{4, {}}, Case{1, {}}, Case{9999, {}}, Case{-1, {}}}) {
+    // Stage 4 is the first with strength 2: the three rows of atk 2 are new there.
+    for (const Case& c : {Case{4, {4, 5, 6}}, Case{5, {}}, Case{1, {}}, Case{9999, {}}, Case{-1, {}}}) {
         EXPECT_EQ(ShowEnemyPanel::NewSpeciesOf(c.level), c.ids) << "stage " << c.level;
     }
 }
@@ -65,7 +65,7 @@ TEST_F(ShowEnemyPanelTest, DisplayNameIsTheLastBackslashPart) {
 }
 
 TEST_F(ShowEnemyPanelTest, ThreeSpeciesShowThreePanelsInTurn) {
-    const std::vector<int> ids = ShowEnemyPanel::NewSpeciesOf(3);
+    const std::vector<int> ids = ShowEnemyPanel::NewSpeciesOf(4);
     ASSERT_EQ(ids.size(), 3u);
     ShowEnemyPanel::Present(ids);
     Frames(1);
