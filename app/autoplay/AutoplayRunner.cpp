@@ -87,6 +87,9 @@ StageReport AutoplayRunner::PlayStage(int stage, double timeLimitSeconds) {
             }
             break;
         }
+        if (menu.DismissSpeciesIntroductions()) {
+            continue;  // the battle stood still behind them
+        }
         result = judge.Judge(Observe(world_), dt);
         if (result == StageResult::Running) {
             bot.Think(view, dt, world_.time().unscaledTime);

@@ -418,4 +418,28 @@ void MenuPlayer::DismissRatingQuestion() {
     RunUntil([&] { return !panel.alive() || panel->transform()->localScale().x == 0.0f; });
 }
 
+bool MenuPlayer::DismissSpeciesIntroductions() {
+    // A stage introduces a handful of species at most; the bound keeps a panel that will not
+    // close from holding the run.
+    constexpr int kMostIntroductions = 16;
+    // Frames for a panel to grow in before its button takes a tap.
+    constexpr int kOpenFrames = 20;
+    bool any = false;
+    for (int i = 0; i < kMostIntroductions; ++i) {
+        engine::GameObject* panel = TopPanelNamed(kSpeciesPanel);
+        engine::GameObject* close = panel != nullptr ? FindUnder(panel, kSpeciesCloseButton) : nullptr;
+        if (close == nullptr) {
+            break;
+        }
+        driver_.RunFrames(kOpenFrames);
+        if (TopPanelNamed(kSpeciesPanel) == nullptr) {
+            break;
+        }
+        Click(close->path());
+        any = true;
+        driver_.RunFrames(kOpenFrames);
+    }
+    return any;
+}
+
 }  // namespace reef::autoplay

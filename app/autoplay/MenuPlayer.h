@@ -56,6 +56,8 @@ public:
     // The rating question that may greet a won stage's return home, and its "later".
     static constexpr const char* kRatePanel = "RatePanel(Clone)";
     static constexpr const char* kRateLaterButton = "btn_No";
+    static constexpr const char* kSpeciesPanel = "ShowEnemyPanel(Clone)";
+    static constexpr const char* kSpeciesCloseButton = "close";
     // Unscaled seconds any one wait on the menu may take before it counts as stuck.
     static constexpr double kWaitLimit = 20.0;
     // Unscaled seconds a results panel gets to appear after the battle ends.
@@ -84,6 +86,9 @@ public:
     // On the failure panel: the free revive when `free` and the panel offers it,
     // else the ad's revive when `ad`. True once the battle runs again.
     bool Revive(bool free, bool ad);
+    // Taps away the introductions of new species a battle opens with, one after another, as a
+    // player does; true when there was one.
+    bool DismissSpeciesIntroductions();
 
     // The stars the results panel rated `stage` with (the save's count), if any.
     static std::optional<int> RatedStars(int stage);
@@ -105,7 +110,6 @@ private:
     engine::GameObject* TopPanelNamed(const char* name) const;
     // Answers "later" to a rating question on top of the menu.
     void DismissRatingQuestion();
-
     engine::World& world_;
     engine::HeadlessDriver& driver_;
 };
