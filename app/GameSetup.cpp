@@ -43,6 +43,13 @@ Game::Game(const GameSetup& setup) : world_(std::make_unique<engine::World>()) {
     for (const std::string& o : setup.overrides) {
         settings.ApplyOverride(o);
     }
+    // A development aid: the game's wall clock runs ahead of the system's (idle
+    // income, stamina, daily gifts), so a restart "hours later" needs no wait.
+    if (const double hours = settings.GetDouble("clockShiftHours", 0); hours != 0) {
+        world.SetClock(std::make_unique<engine::ShiftedClock>(static_cast<int64_t>(hours * 3600)));
+        engine::log::Info("the wall clock runs {} hours ahead of the system's (setting clockShiftHours)",
+                          hours);
+    }
     std::vector<fs::path> folders = setup.overlays;
     folders.push_back(setup.assets);
     folders.push_back(setup.generatedAssets);

@@ -39,6 +39,21 @@ public:
     DateTime Now() const override;
 };
 
+// The system's clock moved by a fixed number of seconds: a development run
+// that looks at what a wait does (income, timers) without waiting.
+class ShiftedClock : public IClock {
+public:
+    explicit ShiftedClock(int64_t seconds) : shift_(seconds) {}
+    DateTime Now() const override {
+        DateTime now = SystemClock().Now();
+        now.utc += std::chrono::seconds(shift_);
+        return now;
+    }
+
+private:
+    int64_t shift_;
+};
+
 // A clock that stands still until told to move.
 class FakeClock : public IClock {
 public:

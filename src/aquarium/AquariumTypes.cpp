@@ -6,6 +6,8 @@
 #include "src/aquarium/FishBowl.h"
 #include "src/aquarium/FishBowlManager.h"
 #include "src/aquarium/FishBowlManagerBody.h"
+#include "src/aquarium/HookPanel.h"
+#include "src/aquarium/IllustratedPanel.h"
 #include "src/aquarium/ShowNewFishPanel.h"
 #include "src/aquarium/TrophyPanel_texture.h"
 #include "src/aquarium/foodbasic.h"
@@ -29,6 +31,8 @@ void RegisterAquariumTypes(engine::ComponentRegistry& registry) {
     registry.Add<FishBowlManager>("FishBowlManager");
     registry.Add<FishBowlManagerBody>("FishBowlManagerBody");
     registry.Add<ShowNewFishPanel>("ShowNewFishPanel");
+    registry.Add<IllustratedPanel>("IllustratedPanel");
+    registry.Add<HookPanel>("HookPanel");
 }
 
 }  // namespace reef

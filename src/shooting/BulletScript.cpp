@@ -252,6 +252,9 @@ void BulletScript::HitedEffect(engine::Collider* collider, float influenceLength
         // No ground animal exists in this build, so the head is always a creature's hit zone.
         if (ShootingBase* owner = StruckOwner(collider->transform())) {
             struck = owner;
+            if (Bullet_class* kind = Butclas.get()) {
+                kind->BeforeAttack(owner);
+            }
             Power = owner->Attacked(2 * Power, hitTransform, false);
             StickModel(hitTransform);
             if (Bullet_class* kind = Butclas.get()) {
@@ -266,6 +269,9 @@ void BulletScript::HitedEffect(engine::Collider* collider, float influenceLength
         ParentSource(normalshot);
         if (ShootingBase* owner = ShootingBase_getparent::Resolve(target->GetComponent<ShootingBase>())) {
             struck = owner;
+            if (Bullet_class* kind = Butclas.get()) {
+                kind->BeforeAttack(owner);
+            }
             Power = owner->Attacked(Power, hitTransform, true);
             ShowCombatText(Power, false, 2, textAt);
             StickModel(hitTransform);

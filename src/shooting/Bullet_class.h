@@ -34,6 +34,8 @@ public:
     virtual void fair();
     // The shot this kind rides on, handed over as its bullet is activated.
     virtual void TakeShot(const Shot& /*shot*/) {}
+    // The bullet is about to damage `creature`: what the kind must know of it before the hit.
+    virtual void BeforeAttack(ShootingBase* /*creature*/) {}
     // The bullet struck `creature` (null when the hit had no shootable owner, and for the lure drop).
     virtual void touch(ShootingBase* creature);
     // The bullet missed.

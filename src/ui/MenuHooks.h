@@ -12,11 +12,13 @@ public:
     virtual void SetItemCount(int count) = 0;
 };
 
-// The catalogue viewer home panel: closes its open parts when another home panel is shown.
+// The catalogue viewer home panel: shows its parts when its page is shown and
+// closes them when another home panel is shown.
 class ICatalogueViewer {
 public:
     virtual ~ICatalogueViewer() = default;
     virtual void CloseAllParts() = 0;
+    virtual void ShowAllParts() {}
 };
 
 }  // namespace reef

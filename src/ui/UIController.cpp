@@ -523,6 +523,13 @@ void UIController::MenuBtnOpen(engine::GameObject* homePanel) {
     }
     homePanel->SetActive(true);
     engine::GameObject* last = LastOpen.get();
+    if (last != homePanel) {
+        if (engine::Transform* parent = homePanel->transform()->parent()) {
+            for (ICatalogueViewer* viewer : parent->gameObject()->GetComponents<ICatalogueViewer>()) {
+                viewer->ShowAllParts();
+            }
+        }
+    }
     if (last != nullptr && last != homePanel) {
         last->SetActive(false);
         if (engine::Transform* parent = last->transform()->parent()) {

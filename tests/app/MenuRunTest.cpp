@@ -22,6 +22,8 @@
 #include "engine/core/Log.h"
 #include "engine/ui/UiSystem.h"
 #include "src/aquarium/FishBowl.h"
+#include "src/aquarium/HookPanel.h"
+#include "src/aquarium/IllustratedPanel.h"
 #include "src/aquarium/show_fish.h"
 #include "src/core/GameObjectPool.h"
 #include "src/data/MyData.h"
@@ -32,6 +34,7 @@
 #include "src/save/SaveManager.h"
 #include "src/ui/StagePanel.h"
 #include "src/ui/SuccessPanel.h"
+#include "src/ui/UIController.h"
 #include "src/ui/UIManager.h"
 #include "tests/app/RunCommand.h"
 #include "tests/support/ShippedScenes.h"
@@ -169,6 +172,50 @@ TEST_F(MenuRunTest, TheShippedScenesFillEveryPort) {
     EXPECT_TRUE(ports.PortsOnStandIns().empty()) << ports.PortsOnStandIns().front();
     EXPECT_EQ(dynamic_cast<FishBowl*>(FindFishBowl(world)), FishBowl::Instance());
     EXPECT_NE(FishBowl::Instance(), nullptr);
+}
+
+// The fishing pages of the shipped menu are the real screens: the bowl is home
+// page 0, the catalogue page 4, the collection opens from the menu, and none of
+// them still carries a placeholder.
+TEST_F(MenuRunTest, TheShippedFishingPagesAreTheRealScreens) {
+    WriteSave(*game, 1, 0, 20);
+    engine::World& world = game->world();
+    MenuPlayer menu(world, game->driver());
+    ASSERT_TRUE(menu.OpenMenu("Menu"));
+    UIController* controller = world.FindObjectOfType<UIController>();
+    ASSERT_NE(controller, nullptr);
+    auto pageOwner = [&](size_t index) -> engine::GameObject* {
+        engine::GameObject* page =
+            index < controller->list_HomePanel.size() ? controller->list_HomePanel[index].get() : nullptr;
+        return page == nullptr || page->transform()->parent() == nullptr
+                   ? nullptr
+                   : page->transform()->parent()->gameObject();
+    };
+    auto placeholder = [](engine::GameObject* root) {
+        for (engine::Text* text : root->GetComponentsInChildren<engine::Text>(true)) {
+            if (text->text().find("敬请期待") != std::string::npos ||
+                text->text().find("Coming soon") != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    };
+    engine::GameObject* bowl = pageOwner(0);
+    engine::GameObject* catalogue = pageOwner(4);
+    ASSERT_NE(bowl, nullptr);
+    ASSERT_NE(catalogue, nullptr);
+    EXPECT_NE(bowl->GetComponent<FishBowl>(), nullptr);
+    EXPECT_NE(catalogue->GetComponent<HookPanel>(), nullptr);
+    EXPECT_FALSE(placeholder(bowl));
+    EXPECT_FALSE(placeholder(catalogue));
+
+    ASSERT_TRUE(engine::ClickWidget(world, "UICanvas/bg/DownPanel/bar/tabs/Illustrated"));
+    game->driver().RunFrames(20);
+    auto* collection =
+        dynamic_cast<IllustratedPanel*>(UIManager::Instance()->GetUI(UIPanelType::Illustrated));
+    ASSERT_NE(collection, nullptr);
+    EXPECT_FALSE(placeholder(collection->gameObject()));
+    EXPECT_NE(collection->fishmode.get(), nullptr);
 }
 
 // A fish caught in a battle is in the save at once, and in the bowl after a restart.

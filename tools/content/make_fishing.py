@@ -646,6 +646,81 @@ def show_new_fish_panel():
     return popup("ShowNewFishPanel", panel, (560, 600), children)
 
 
+# --- the collection ------------------------------------------------------------------------
+
+
+def arrow_button(name, rect, pointing):
+    glyph = "‹" if pointing < 0 else "›"
+    return ui(name, [rect, image("#2A9BD8", "ui/circle", touch=True), {"type": "Button"}],
+              [label("glyph", glyph, rt(pos=(0 if pointing < 0 else 3, 5), size=(80, 80)), 64, "#FFFFFF")])
+
+
+def model_frame(rect, image_path_name="modelImage"):
+    """The display stage's picture in a lit frame."""
+    return ui("stage", [rect], [
+        ui("glow", [stretch(-12), image("#5FD0FF22", "ui/round36", sliced=True)]),
+        ui("frame", [stretch(), image("#0E3A58", "ui/round24", sliced=True)],
+           [ui(image_path_name, [stretch(8), {"type": "RawImage", "color": "#FFFFFF", "raycastTarget": False}])])])
+
+
+def illustrated_panel():
+    c = "bg/content/"
+    panel = {"type": "IllustratedPanel", "close": c + "close", "leftbut": c + "leftbut", "rightbut": c + "rightbut",
+             "Text_Name": c + "Text_Name", "Text_Money": c + "values/Text_Money",
+             "Text_Addmoney": c + "values/Text_Addmoney", "ownedBadge": c + "stage/owned",
+             "progress": c + "header/progress", "modelImage": c + "stage/frame/modelImage", "pageText": c + "page",
+             "anmController": "Animators/SeaCreature"}
+    head = header("图鉴", "#E86FA0", key="1007")
+    head["children"].append(label("progress", "0/29", rt((1, 0.5), pos=(-90, 0), size=(140, 40), pivot=(1, 0.5)), 30,
+                                  "#10263A", "right"))
+    stage = model_frame(rt((0.5, 1), pos=(0, -110), size=(400, 300), pivot=(0.5, 1)))
+    stage["children"].append(ui("owned", [rt((0, 1), pos=(14, -14), size=(110, 38), pivot=(0, 1)),
+                                          image("#37B868", "ui/round19", sliced=True)],
+                                [label("t", "已收集", stretch(), 22, "#FFFFFF")], active=False))
+    children = [
+        head, stage,
+        arrow_button("leftbut", rt((0, 0.5), pos=(70, 40), size=(84, 84)), -1),
+        arrow_button("rightbut", rt((1, 0.5), pos=(-70, 40), size=(84, 84)), 1),
+        label("Text_Name", "????", rt((0.5, 0), pos=(0, 122), size=(600, 50)), 40, "#FFFFFF"),
+        ui("values", [rt((0.5, 0), pos=(0, 74), size=(600, 40))], [
+            label("Text_Money", "价值：0", rt((0.5, 0.5), pos=(-130, 0), size=(250, 40)), 26, "#FFE27A"),
+            label("Text_Addmoney", "收益：0/小时", rt((0.5, 0.5), pos=(130, 0), size=(250, 40)), 26, "#ABF359")]),
+        label("page", "1/29", rt((0.5, 0), pos=(0, 30), size=(200, 30)), 22, "#8FB7D6"),
+        close_button(),
+    ]
+    return popup("Illustrated", panel, (820, 580), children)
+
+
+def hook_panel():
+    """The catalogue, home page 4: one species a page, its body turning, its value and description."""
+    p = "bg/"
+    panel = {"type": "HookPanel", "Button_Left": p + "Button_Left", "Button_Right": p + "Button_Right",
+             "Text_Name": p + "Text_Name", "Text_Money": p + "value/Text_Money", "Text_Describe": p + "Text_Describe",
+             "text_icon": p + "value/coin", "back": p + "back", "modelImage": p + "stage/frame/modelImage",
+             "pageText": p + "page", "anmController": "Animators/SeaCreature"}
+    back = button("back", rt((0, 1), pos=(24, -96), size=(170, 56), pivot=(0, 1)), "#123E5C", "‹ 鱼缸", 26,
+                  sprite="ui/round28")
+    children = [
+        # Lighter than the top bar's pills, which stay over this page.
+        ui("water", [stretch(), image("#17577C")]),
+        back,
+        label("title", "图鉴", rt((0.5, 1), pos=(0, -100), size=(300, 50)), 40, "#FFE27A", key="1007"),
+        # The stage, the arrows and the texts keep together round the middle at any window shape.
+        model_frame(rt(pos=(0, 85), size=(333, 250))),
+        arrow_button("Button_Left", rt(pos=(-290, 70), size=(90, 90)), -1),
+        arrow_button("Button_Right", rt(pos=(290, 70), size=(90, 90)), 1),
+        label("Text_Name", "", rt(pos=(0, -120), size=(700, 70), pivot=(0.5, 0)), 60, "#FFFFFF"),
+        ui("value", [rt(pos=(0, -165), size=(300, 40), pivot=(0.5, 0))], [
+            coin("coin", rt(pos=(-40, 0), size=(32, 32)), 22),
+            label("Text_Money", "0", rt(pos=(-18, 0), size=(160, 40), pivot=(0, 0.5)), 30, "#FFE27A", "left")]),
+        label("Text_Describe", "", rt(pos=(0, -240), size=(760, 60), pivot=(0.5, 0)), 24, "#CFE8FF",
+              overflow=False),
+        label("page", "1/29", rt((1, 1), pos=(-40, -110), size=(160, 40), pivot=(1, 0.5)), 26, "#8FB7D6", "right"),
+    ]
+    page = ui("bg", [stretch()], children, active=False)
+    return ui("HookPanel", [stretch(), panel], [page])
+
+
 # --- the menu scene -------------------------------------------------------------------
 
 
@@ -675,6 +750,7 @@ def patch_menu():
     canvas = next(o for o in menu["objects"] if o["name"] == "UICanvas")
     homes = find_child(find_child(canvas, "bg"), "Homes")
     place(homes, "ShopPanel", "Prefabs/UI/ShopPanel")
+    place(homes, "HookPanel", "Prefabs/UI/HookPanel")
     write_json(path, menu)
 
 
@@ -689,6 +765,8 @@ if __name__ == "__main__":
     write_json(ASSETS / "Prefabs" / "UI" / "CumulativeMoneyPanel.json", cumulative_money_panel())
     write_json(ASSETS / "Prefabs" / "UI" / "BowlController.json", bowl_controller())
     write_json(ASSETS / "Prefabs" / "UI" / "ShowNewFishPanel.json", show_new_fish_panel())
+    write_json(ASSETS / "Prefabs" / "UI" / "Illustrated.json", illustrated_panel())
+    write_json(ASSETS / "Prefabs" / "UI" / "HookPanel.json", hook_panel())
     write_json(ASSETS / "Prefabs" / "FishBowl" / "Station.json", station())
     write_json(ASSETS / "Prefabs" / "FishBowl" / "RowStage.json", row_stage())
     patch_menu()

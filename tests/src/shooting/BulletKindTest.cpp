@@ -19,22 +19,31 @@ bool SameRotation(const glm::quat& a, const glm::quat& b) {
 }
 
 TEST_F(BulletTest, CaptureKillsWhateverTheHitPointsAndFillsTheBowl) {
-    BirdBase* fish = Spawn(kLionfish);
-    Frames(2);
-    fish->gameObject()->SetTag("Bird");
-    BulletScript* bullet = Take();
-    Arm<Bullet_capture>(bullet);
-    FireWithPower(bullet, Body(fish), 1);
-    ASSERT_EQ(bowl.captured.size(), 1u);
-    EXPECT_EQ(bowl.captured[0], std::make_pair(kLionfish, true));
-    EXPECT_EQ(fish->state(), AnimalState::die);
-    EXPECT_EQ(battle->scores.size(), 1u);
+    // A weak shot leaves the creature alive until the capture kills it; a strong
+    // one (a sniper's on a small fish) kills it with its own damage first: both catch it.
+    BirdBase* corpse = nullptr;
+    for (int power : {1, 100000}) {
+        SCOPED_TRACE(power);
+        bowl.captured.clear();
+        battle->scores.clear();
+        BirdBase* fish = Spawn(kLionfish);
+        Frames(2);
+        fish->gameObject()->SetTag("Bird");
+        BulletScript* bullet = Take();
+        Arm<Bullet_capture>(bullet);
+        FireWithPower(bullet, Body(fish), power);
+        ASSERT_EQ(bowl.captured.size(), 1u);
+        EXPECT_EQ(bowl.captured[0], std::make_pair(kLionfish, true));
+        EXPECT_EQ(fish->state(), AnimalState::die);
+        EXPECT_EQ(battle->scores.size(), 1u);
+        corpse = fish;
+    }
 
     // Its corpse keeps its colliders while it sinks: a second capture spends the
     // bullet and catches nothing.
     BulletScript* again = Take();
     Arm<Bullet_capture>(again);
-    FireWithPower(again, Body(fish), 1);
+    FireWithPower(again, Body(corpse), 1);
     EXPECT_EQ(bowl.captured.size(), 1u);
     EXPECT_EQ(battle->scores.size(), 1u);
 }
