@@ -216,7 +216,7 @@ def lure():
 
 
 def show_arrow():
-    panel = {"type": "ShowArrow", "adbut": "bg/content/adbut", "close": "bg/content/close",
+    panel = {"type": "ShowArrow", "defaultFocus": "bg/content/adbut", "adbut": "bg/content/adbut", "close": "bg/content/close",
              "arrowImage": "bg/content/stage/arrowImage", "arrowname": "bg/content/header/title",
              "talkname": "bg/content/talk",
              "SpriteList": [f"Sprites/Fishing/{n}" for n in BULLET_PICTURES],
@@ -565,7 +565,7 @@ def write_backdrop():
 
 
 def cumulative_money_panel():
-    panel = {"type": "CumulativeMoneyPanel", "close": "bg/content/close", "getdouble": "bg/content/getdouble",
+    panel = {"type": "CumulativeMoneyPanel", "defaultFocus": "bg/content/getmoney", "close": "bg/content/close", "getdouble": "bg/content/getdouble",
              "getmoney": "bg/content/getmoney", "money": "bg/content/money"}
     children = [
         header("累计收益", "#FFC93C"),
@@ -629,7 +629,7 @@ def bowl_controller():
 
 
 def show_new_fish_panel():
-    panel = {"type": "ShowNewFishPanel", "close": "bg/content/close", "yes": "bg/content/yes",
+    panel = {"type": "ShowNewFishPanel", "defaultFocus": "bg/content/yes", "close": "bg/content/close", "yes": "bg/content/yes",
              "showimg": "bg/content/stage/frame/showimg", "money": "bg/content/money",
              "fishname": "bg/content/fishname"}
     children = [
@@ -665,7 +665,7 @@ def model_frame(rect, image_path_name="modelImage"):
 
 def illustrated_panel():
     c = "bg/content/"
-    panel = {"type": "IllustratedPanel", "close": c + "close", "leftbut": c + "leftbut", "rightbut": c + "rightbut",
+    panel = {"type": "IllustratedPanel", "defaultFocus": c + "rightbut", "close": c + "close", "leftbut": c + "leftbut", "rightbut": c + "rightbut",
              "Text_Name": c + "Text_Name", "Text_Money": c + "values/Text_Money",
              "Text_Addmoney": c + "values/Text_Addmoney", "ownedBadge": c + "stage/owned",
              "progress": c + "header/progress", "modelImage": c + "stage/frame/modelImage", "pageText": c + "page",
