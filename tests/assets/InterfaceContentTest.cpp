@@ -1,6 +1,9 @@
 // The shipped interface against what draws it: every icon a label writes is in the icon
-// font, every picture a widget names is a file, the menu has a flag for every country, and the
-// weapon shop shows every gun and every round as a model of its own.
+// font, every picture a widget names is a file, the menu has a flag for every country, the
+// weapon shop shows every gun and every round as a model of its own, and no screen is a
+// placeholder.
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -107,6 +110,34 @@ TEST(InterfaceContent, EveryIconIsInTheIconFontAndEveryPictureIsAFile) {
         });
     }
     EXPECT_GT(icons, 20) << "the menu and battle icons are glyphs of the icon font";
+}
+
+// No screen of the shipped game is a promise of one to come: no scene, template or text table
+// carries a placeholder's words, in either language (a page nothing opens included).
+TEST(InterfaceContent, NoShippedScreenSaysItIsStillToCome) {
+    const std::vector<std::string> phrases = {"敬请期待", "即将开放", "coming soon"};
+    int files = 0;
+    for (const char* folder : {"Scenes", "Prefabs", "Datas"}) {
+        for (const auto& entry : fs::recursive_directory_iterator(fs::path(REEF_ASSETS_DIR) / folder)) {
+            const std::string ext = entry.path().extension().string();
+            if (!entry.is_regular_file() || (ext != ".json" && ext != ".csv")) {
+                continue;
+            }
+            ++files;
+            std::ifstream in(entry.path());
+            std::string line;
+            for (int number = 1; std::getline(in, line); ++number) {
+                std::transform(line.begin(), line.end(), line.begin(),
+                               [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+                for (const std::string& phrase : phrases) {
+                    EXPECT_EQ(line.find(phrase), std::string::npos)
+                        << fs::relative(entry.path(), REEF_ASSETS_DIR).string() << ":" << number << " says \""
+                        << phrase << "\"";
+                }
+            }
+        }
+    }
+    EXPECT_GT(files, 30) << "the shipped scenes, templates and tables were read";
 }
 
 // The weapon table's rows by prefab name: their type (SR, ShotGun, Pistol, SMG, BULLET).

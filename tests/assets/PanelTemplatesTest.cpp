@@ -33,9 +33,6 @@ const std::set<UIPanelType> kNeverOpened = {
     UIPanelType::TryWeaponPanel,     UIPanelType::Revive,
     UIPanelType::MaxAskPanel,
 };
-// The collection's pop-up arrives with the collection pages; until then its button logs the
-// missing template. Take it off this list when its template is in.
-const std::set<UIPanelType> kAwaitingTemplate = {UIPanelType::Illustrated};
 
 TEST(PanelTemplates, EveryPanelTheGamePushesHasATemplateThatBuildsAPanel) {
     engine::log::SetPrinting(false);
@@ -53,8 +50,7 @@ TEST(PanelTemplates, EveryPanelTheGamePushesHasATemplateThatBuildsAPanel) {
     for (int value = 0; value < 64; ++value) {
         const auto type = static_cast<UIPanelType>(value);
         const std::string name = UIPanelTypeName(type);
-        if (!ParseUIPanelType(name) || kHomePages.contains(type) || kNeverOpened.contains(type) ||
-            kAwaitingTemplate.contains(type)) {
+        if (!ParseUIPanelType(name) || kHomePages.contains(type) || kNeverOpened.contains(type)) {
             continue;  // no panel of that number, or one that is never pushed
         }
         SCOPED_TRACE(name);
