@@ -73,6 +73,7 @@ Game::Game(const GameSetup& setup) : world_(std::make_unique<engine::World>()) {
 Game::~Game() {
     // The GL backend goes while its context still exists, before the window closes.
     if (window_) {
+        renderer().SetPresenter(nullptr);
         renderer().SetBackend(nullptr);
     }
     driver_.reset();
@@ -114,6 +115,11 @@ WindowOutcome Game::OpenWindow(engine::WindowVisibility visibility, int width, i
     renderer().SetBackend(std::move(gl));
     // Steps the window's loop runs to catch up with the clock are not drawn.
     window_->setDrawing = [this](bool on) { renderer().SetDrawing(on); };
+    renderer().SetPresenter([this] {
+        if (window_) {
+            window_->Present();
+        }
+    });
     // Shown ads get the on-screen card; headless runs let them play unseen.
     InstallRewardAdCard(world);
     // The interface is drawn after the 3D view, from this frame's widgets (headless runs

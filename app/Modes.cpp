@@ -83,12 +83,15 @@ int RunPlay(Game& game, const Options& options) {
     if (engine::WindowDriver* window = game.window()) {
         // The first frame on its own, announced as soon as it is shown: bench/run_all.py times the
         // line's arrival from the process's start (how long a player looks at an empty window).
+        // Printed from the presenter, so a scene switch asked for in that frame comes after it.
         const auto start = std::chrono::steady_clock::now();
+        window->firstShown = [start] {
+            std::printf(
+                "first_frame=shown frame_ms=%.1f\n",
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            std::fflush(stdout);
+        };
         window->Run(1);
-        std::printf(
-            "first_frame=shown frame_ms=%.1f\n",
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-        std::fflush(stdout);
         if (options.frames != 1 && !game.world().quitRequested()) {
             window->Run(options.frames == 0 ? 0 : options.frames - 1);
         }

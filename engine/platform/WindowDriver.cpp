@@ -287,12 +287,25 @@ void WindowDriver::MakeCurrent() {
     }
 }
 
+void WindowDriver::Present() {
+    if (!presentDue_ || window_ == nullptr) {
+        return;
+    }
+    presentDue_ = false;
+    SDL_GL_SwapWindow(window_);
+    if (!shown_) {
+        shown_ = true;
+        if (firstShown) {
+            firstShown();
+        }
+    }
+}
+
 void WindowDriver::RunFrame(double seconds) {
     MakeCurrent();
+    presentDue_ = true;
     world_.RunFrame(seconds);
-    if (window_ != nullptr) {
-        SDL_GL_SwapWindow(window_);
-    }
+    Present();
 }
 
 uint64_t WindowDriver::Run(uint64_t maxFrames) {
@@ -317,9 +330,10 @@ uint64_t WindowDriver::Run(uint64_t maxFrames) {
             setDrawing(draw);
         }
         MakeCurrent();
+        presentDue_ = draw;
         world_.RunFrame(seconds);
+        Present();
         if (draw && window_ != nullptr) {
-            SDL_GL_SwapWindow(window_);
             // What the view's scale adapts to: a drawn frame's own work, not the wait before it.
             world_.time().lastFrameWorkSeconds = std::chrono::duration<double>(Clock::now() - now).count();
         }

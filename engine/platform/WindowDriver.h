@@ -65,6 +65,13 @@ public:
     // context is made current first, so two drivers in one process (a benchmark comparing two
     // scenes) each draw into their own window.
     void RunFrame(double seconds);
+    // Shows the picture drawn so far, once per drawn frame of this driver's own loop (elsewhere,
+    // as in a scripted run reading its pictures back, it does nothing). The renderer calls it as
+    // soon as it has drawn, so the end of the frame (a scene switch, the destroy queue) runs while
+    // the picture is already on screen; a frame nobody presented is shown when it ends.
+    void Present();
+    // Called once, when the first picture is on screen.
+    std::function<void()> firstShown;
     // Makes this window's context the current one (before freeing GL objects made in it).
     void MakeCurrent();
 
@@ -88,6 +95,8 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool sdlStarted_ = false;
+    bool presentDue_ = false;  // this frame is drawn and not shown yet
+    bool shown_ = false;
     int nextListener_ = 1;
     std::vector<std::pair<int, std::function<void(ApplicationNotice)>>> listeners_;
     std::function<void(const std::string&, const std::string&)> textListener_;

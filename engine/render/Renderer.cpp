@@ -264,6 +264,9 @@ void Renderer::RunPhase(World&) {
         BuildFrame(frame_);
     }
     backend_->Render(frame_);
+    if (present_) {
+        present_();
+    }
 }
 
 bool Renderer::SaveScreenshot(const std::filesystem::path& file) {

@@ -74,6 +74,8 @@ public:
     // a scripted run that looks only at its checkpoints draws just the frames before them.
     void SetDrawing(bool drawing) { drawing_ = drawing; }
     bool drawing() const { return drawing_; }
+    // Called when a frame has been drawn (the window shows it at once, before the rest of the frame).
+    void SetPresenter(std::function<void()> present) { present_ = std::move(present); }
 
 private:
     std::shared_ptr<const UiImage> Texture(const std::string& path);
@@ -85,6 +87,7 @@ private:
     RenderSettings settings_;
     UiDrawList ui_;
     std::function<void(UiDrawList&)> uiSource_;
+    std::function<void()> present_;
     float sceneScale_ = kDefaultSceneScale;
     bool drawing_ = true;
     bool sceneScaleFromSettings_ = false;  // read once, the first frame a world has an Environment

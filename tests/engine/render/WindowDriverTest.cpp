@@ -6,6 +6,8 @@
 #include <cstdlib>
 
 #include "engine/core/Log.h"
+#include "engine/core/Routine.h"
+#include "engine/core/World.h"
 #include "engine/platform/WindowDriver.h"
 
 namespace engine {
@@ -159,6 +161,44 @@ TEST_F(WindowDriverTest, ADrawnFrameReportsItsOwnLength) {
     EXPECT_EQ(driver_->Run(1), 1U);
     EXPECT_GT(world_.time().lastFrameWorkSeconds, 0.0);
     EXPECT_LT(world_.time().lastFrameWorkSeconds, 10.0);
+}
+
+// Stands in for the renderer, which presents as soon as it has drawn.
+struct PresentAfterDrawing : IFrameSystem {
+    WindowDriver* driver = nullptr;
+    void RunPhase(World&) override { driver->Present(); }
+};
+
+// Notes at the end of its first frame whether that frame's picture was on screen already.
+struct EndOfFrameWatch : Component {
+    const int* shown = nullptr;
+    int shownAtEndOfFrame = -1;
+    Routine Watch() {
+        co_await WaitForEndOfFrame();
+        shownAtEndOfFrame = *shown;
+    }
+};
+
+// The end of a frame (a scene switch, the destroy queue) waits for nobody: the picture is shown as
+// soon as it is drawn, once, and a frame nobody presented is still shown when it ends.
+TEST_F(WindowDriverTest, AFrameIsShownAsSoonAsItIsDrawn) {
+    int shown = 0;
+    driver_->firstShown = [&shown] { ++shown; };
+    auto* watch = world_.CreateGameObject("watch")->AddComponent<EndOfFrameWatch>();
+    watch->shown = &shown;
+    watch->StartCoroutine(watch->Watch());
+    PresentAfterDrawing presenter;
+    presenter.driver = driver_.get();
+    world_.AddSystem(FramePhase::Render, &presenter);
+    driver_->RunFrame(0.02);
+    EXPECT_EQ(watch->shownAtEndOfFrame, 1);
+    driver_->Present();
+    driver_->RunFrame(0.02);
+    EXPECT_EQ(shown, 1) << "the first picture is announced once";
+    world_.RemoveSystem(FramePhase::Render, &presenter);
+    driver_->RunFrame(0.02);
+    driver_->Present();
+    EXPECT_EQ(shown, 1);
 }
 
 }  // namespace
