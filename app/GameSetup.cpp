@@ -14,6 +14,7 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTypes.h"
 #include "src/GameTypes.h"
+#include "src/core/AccessOptions.h"
 #include "src/ui/RewardAdCard.h"
 
 namespace reef::app {
@@ -50,6 +51,7 @@ Game::Game(const GameSetup& setup) : world_(std::make_unique<engine::World>()) {
         engine::log::Info("the wall clock runs {} hours ahead of the system's (setting clockShiftHours)",
                           hours);
     }
+    access_options::ReportAccessOptions(world);
     std::vector<fs::path> folders = setup.overlays;
     folders.push_back(setup.assets);
     folders.push_back(setup.generatedAssets);

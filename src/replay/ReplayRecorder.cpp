@@ -57,6 +57,12 @@ void ReplayRecorder::Begin(int stage, uint32_t seed) {
                 feed.Schedule(std::move(in));
             }
         }
+        // The same input does the same only under the same options (toggle-to-aim, the sticks).
+        if (auto* env = world().FindService<engine::Environment>()) {
+            for (const auto& [key, value] : current_.settings.items()) {
+                env->settings.Set(key, value);
+            }
+        }
         engine::log::Info("replay: stage {} plays back from seed {}", stage, seed);
         return;
     }
@@ -66,6 +72,13 @@ void ReplayRecorder::Begin(int stage, uint32_t seed) {
     current_.stage = stage;
     current_.seed = seed;
     current_.save = SaveCodec::ToText(SaveData::Instance());
+    if (const auto* env = world().FindService<engine::Environment>()) {
+        for (const char* key : kInputSettings) {
+            if (const auto it = env->settings.values().find(key); it != env->settings.values().end()) {
+                current_.settings[key] = *it;
+            }
+        }
+    }
     current_.input = feed.StateAsInputs();
     listener_ = feed.AddRecorder([this](const engine::ScriptedInput& in) {
         if (!active_ || in.action == engine::PointerAction::Screenshot) {

@@ -90,6 +90,7 @@ std::string ReplayToText(const StageReplay& r) {
                   {"creatures", r.end.creatures},
                   {"hash", fmt::format("{:016x}", r.end.positionsHash)}}},
                 {"save", r.save},
+                {"settings", r.settings},
                 {"input", input}};
     return doc.dump(1);
 }
@@ -140,6 +141,13 @@ std::optional<StageReplay> ReplayFromText(std::string_view text, const std::stri
     if (ec != std::errc() || at != hash.data() + hash.size()) {
         error = fmt::format("{}: the end digest's hash \"{}\" is not a hexadecimal number", where, hash);
         return std::nullopt;
+    }
+    if (const auto it = doc.find("settings"); it != doc.end()) {
+        if (!it->is_object()) {
+            error = fmt::format("{}: \"settings\" is not an object", where);
+            return std::nullopt;
+        }
+        r.settings = *it;
     }
     if (!doc.contains("input")) {
         error = fmt::format("{} holds no \"input\"", where);

@@ -7,12 +7,15 @@
 // holds the build that recorded it: another build may play the same input
 // differently, so it refuses the file rather than play it wrong.
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/platform/InputScript.h"
 #include "src/replay/StageDigest.h"
@@ -28,10 +31,17 @@ struct StageReplay {
     int stage = 0;
     uint32_t seed = 0;
     std::string save;  // the save record's text as the battle started
+    // The settings that change what the same input does (kInputSettings), as they stood when
+    // the battle began: a playback plays under them. An object; empty in older files.
+    nlohmann::json settings = nlohmann::json::object();
     std::vector<engine::ScriptedInput> input;
     StageDigest end;     // frames counted from the start
     std::string result;  // "win", "lose" or "left"
 };
+
+// The settings a replay keeps, each read afresh every frame: toggle-to-aim, the game
+// controller's dead zone and look speed.
+inline constexpr std::array<const char*, 3> kInputSettings{"toggleAim", "padDeadZone", "padLookSpeed"};
 
 // The build this game is, as replays name it.
 std::string_view ReplayBuild();

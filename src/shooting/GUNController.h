@@ -5,6 +5,11 @@
 // frame to decide whether to aim, and fires when the finger lifts or the
 // right trigger (Space) lets go; the left trigger alone raises and zooms, and
 // letting it go without the right trigger lowers the gun without a shot.
+// With the toggle-to-aim option the gun stays up after a click (or a tap of
+// Space or a trigger) and the next one fires: a click on the play area, or a
+// right trigger or Space let go, fires; the left trigger tapped again lowers.
+
+#include <cstdint>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -28,7 +33,7 @@ public:
     }
     void getout() {
         pointerHeld_ = false;
-        istouch = padHeld_;
+        istouch = padHeld_ || latched_;
     }
     // The player called the shot off: the gun comes down until the next press.
     void Cancel();
@@ -40,14 +45,22 @@ public:
     bool triggerPressed() const { return triggerPressed_; }
     bool triggerReleased() const { return triggerReleased_; }
     bool aimDropped() const { return aimDropped_; }
+    // Whether the finger's release of this frame fires: always without toggle-to-aim; with it
+    // only a click on the play area that began with the gun already up (the first one raises).
+    bool pointerReleaseFires() const { return !toggleAim_ || (pressOnPlayArea_ && pressStartedUp_); }
+    // With toggle-to-aim: the gun is up between the click that raised it and the one that fires,
+    // or it came down this frame by a call-off (whichever of Esc's listeners runs first).
+    bool keptUp() const;
 
     void Awake() override;
     void Update() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
     static void Reflect(engine::TypeBuilder<GUNController>& type);
 
 private:
+    void UpdatePointer();
     void UpdatePad();
 
     bool pointerHeld_ = false;
@@ -59,6 +72,13 @@ private:
     bool triggerPressed_ = false;
     bool triggerReleased_ = false;
     bool aimDropped_ = false;
+    // Toggle-to-aim: the option this frame, the gun held up, and the presses' starts.
+    bool toggleAim_ = false;
+    bool latched_ = false;
+    bool pressOnPlayArea_ = false;
+    bool pressStartedUp_ = false;
+    bool rightStartedUp_ = false;
+    uint64_t calledOffFrame_ = UINT64_MAX;
 };
 
 }  // namespace reef

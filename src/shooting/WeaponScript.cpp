@@ -167,7 +167,10 @@ void WeaponScript::Update() {
     SyncSceneZoom();
     GUNController* press = GUNController::Instance.get();
     if (world().input().GetMouseButtonUp(0)) {
-        Release(gm, ReleaseBy::Pointer);
+        // With toggle-to-aim the click that raised the gun keeps it up instead of firing.
+        if (press == nullptr || press->pointerReleaseFires()) {
+            Release(gm, ReleaseBy::Pointer);
+        }
     } else if (press != nullptr && press->triggerReleased()) {
         Release(gm, ReleaseBy::Trigger);
     }

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/Environment.h"
 #include "engine/platform/Display.h"
+#include "src/core/AccessOptions.h"
 #include "src/core/AudioManager.h"
 #include "src/core/DevKeys.h"
 #include "src/data/DataManager.h"
@@ -53,6 +54,7 @@ void SettingPanel::Reflect(engine::TypeBuilder<SettingPanel>& t) {
         .Field("padSpeedSlider", &SettingPanel::padSpeedSlider)
         .Field("padSpeedValue", &SettingPanel::padSpeedValue)
         .Field("fullscreenToggle", &SettingPanel::fullscreenToggle)
+        .Field("toggleAimToggle", &SettingPanel::toggleAimToggle)
         .Field("close", &SettingPanel::close)
         .Field("closeBG", &SettingPanel::closeBG)
         .Field("addmoney", &SettingPanel::addmoney)
@@ -81,6 +83,7 @@ void SettingPanel::Awake() {
     Listen(sensitivitySlider.get(), this, &SettingPanel::OnSensitivity);
     Listen(dropdown_Language.get(), this, &SettingPanel::OnLanguage);
     Listen(fullscreenToggle.get(), this, &SettingPanel::OnFullscreen);
+    Listen(toggleAimToggle.get(), this, &SettingPanel::OnToggleAim);
     OnClick(close.get(), this, &SettingPanel::Close);
     OnClick(closeBG.get(), this, &SettingPanel::Close);
     OnClick(addmoney.get(), this, &SettingPanel::AddMoneyClick);
@@ -109,6 +112,7 @@ void SettingPanel::ShowSaved() {
     }
     ShowSensitivity(save.LookSensitivity());
     ShowPad();
+    ShowAccessOptions();
     if (engine::Toggle* t = fullscreenToggle.get()) {
         t->SetIsOnWithoutNotify(world().Service<engine::Display>().fullscreen());
     }
@@ -173,24 +177,20 @@ void SettingPanel::ShowPad() {
     }
 }
 
-void SettingPanel::StoreSetting(const char* key, double value) {
-    auto& env = world().Service<engine::Environment>();
-    env.settings.Set(key, value);
-    engine::StoreSettingInFile(env.userSettingsFile(), key, value);
-}
-
 // Both in steps the labels show (1 % of the travel, 0.05x), felt at the next frame.
 void SettingPanel::OnPadDeadZone(float value) {
     const double stepped = std::round(static_cast<double>(value) * 100.0) / 100.0;
-    StoreSetting(pad_controls::kDeadZoneKey,
-                 std::clamp(stepped, double{pad_controls::kMinDeadZone}, double{pad_controls::kMaxDeadZone}));
+    access_options::StoreSetting(
+        world(), pad_controls::kDeadZoneKey,
+        std::clamp(stepped, double{pad_controls::kMinDeadZone}, double{pad_controls::kMaxDeadZone}));
     ShowPad();
 }
 
 void SettingPanel::OnPadSpeed(float value) {
     const double stepped = std::round(static_cast<double>(value) * 20.0) / 20.0;
-    StoreSetting(pad_controls::kLookSpeedKey, std::clamp(stepped, double{pad_controls::kMinLookSpeed},
-                                                         double{pad_controls::kMaxLookSpeed}));
+    access_options::StoreSetting(
+        world(), pad_controls::kLookSpeedKey,
+        std::clamp(stepped, double{pad_controls::kMinLookSpeed}, double{pad_controls::kMaxLookSpeed}));
     ShowPad();
 }
 
@@ -201,9 +201,18 @@ void SettingPanel::OnFullscreen(bool on) {
     if (engine::Toggle* t = fullscreenToggle.get(); t != nullptr && t->isOn() != now) {
         t->SetIsOnWithoutNotify(now);
     }
-    auto& env = world().Service<engine::Environment>();
-    env.settings.Set(kFullscreenKey, now);
-    engine::StoreSettingInFile(env.userSettingsFile(), kFullscreenKey, now);
+    access_options::StoreSetting(world(), kFullscreenKey, now);
+}
+
+void SettingPanel::ShowAccessOptions() {
+    if (engine::Toggle* t = toggleAimToggle.get()) {
+        t->SetIsOnWithoutNotify(access_options::ToggleAim(world()));
+    }
+}
+
+// Felt at the next press: the gun reads the option every frame.
+void SettingPanel::OnToggleAim(bool on) {
+    access_options::StoreSetting(world(), access_options::kToggleAimKey, on);
 }
 
 void SettingPanel::Close() {

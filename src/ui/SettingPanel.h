@@ -2,9 +2,10 @@
 // The settings: music and effect volumes (heard at once), the language (every
 // label on screen translated again at once), the aim sensitivity (the aim camera's
 // drag speed follows it at once), the game controller's stick dead zone and look
-// speed, and full screen. The first three live in the save record; the stick's two
-// and full screen in the settings file the game writes in the data folder, so each
-// is there at the next start. Three developer buttons show only with devKeys.
+// speed, full screen, and the options for more hands (toggle-to-aim). The first
+// three live in the save record; the others in the settings file the game writes in
+// the data folder, so each is there at the next start. Three developer buttons show
+// only with devKeys.
 
 #include "engine/core/Ref.h"
 #include "engine/core/Registry.h"
@@ -33,6 +34,7 @@ public:
     engine::Ref<engine::Slider> padSpeedSlider;
     engine::Ref<engine::Text> padSpeedValue;  // "1.00x"
     engine::Ref<engine::Toggle> fullscreenToggle;
+    engine::Ref<engine::Toggle> toggleAimToggle;
     engine::Ref<engine::Button> close;
     engine::Ref<engine::Button> closeBG;
     engine::Ref<engine::Button> addmoney;
@@ -49,6 +51,7 @@ public:
     void OnPadDeadZone(float value);
     void OnPadSpeed(float value);
     void OnFullscreen(bool on);
+    void OnToggleAim(bool on);
     void Close();
     void AddMoneyClick();
     void JumpClick();
@@ -60,8 +63,7 @@ private:
     void ShowSaved();
     void ShowSensitivity(double value);
     void ShowPad();
-    // Keeps a setting for this run and in the data folder's settings file.
-    void StoreSetting(const char* key, double value);
+    void ShowAccessOptions();
 };
 
 }  // namespace reef

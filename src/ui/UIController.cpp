@@ -22,6 +22,7 @@
 #include "src/ports/Ports.h"
 #include "src/save/SaveData.h"
 #include "src/save/SaveData2.h"
+#include "src/shooting/GUNController.h"
 #include "src/ui/BattlePanel.h"
 #include "src/ui/ConfirmPanel.h"
 #include "src/ui/GameSwitches.h"
@@ -407,6 +408,10 @@ void UIController::OnEscape() {
     if (in.GetMouseButton(0) || in.GetKey("space") ||
         in.GetPadAxis(engine::GamepadAxis::LeftTrigger) >= pad_controls::kTriggerLetGo ||
         in.GetPadAxis(engine::GamepadAxis::RightTrigger) >= pad_controls::kTriggerLetGo) {
+        return;
+    }
+    // The same for a gun a click keeps up (toggle-to-aim).
+    if (const GUNController* gun = GUNController::Instance.get(); gun != nullptr && gun->keptUp()) {
         return;
     }
     UIManager* panels = UIManager::Instance();

@@ -76,5 +76,26 @@ TEST(ReplayCommand, AStagePlayedFromTheMenuPlaysBackToTheSameEndAndRefusesWhatIt
     test::RemoveTestTempDir(data);
 }
 
+// The same presses do other things with toggle-to-aim (every other release fires): a replay
+// plays under the options it was recorded with, whatever the playing run has.
+TEST(ReplayCommand, AStagePlayedWithToggleToAimPlaysBackUnderIt) {
+    ASSERT_TRUE(test::ShippedScenesPresent({"Menu", "场景1"}));
+    const fs::path data = test::TestTempDir("replaytoggle");
+    const test::CommandRun played = test::RunCommand(
+        std::string(REEF_EXECUTABLE) + " --headless --autoplay 1 --set toggleAim=true --data-dir '" +
+        data.string() + "' 2>/dev/null");
+    ASSERT_EQ(played.status, 0) << played.out;
+    const std::vector<fs::path> kept = KeptReplays(ReplayFolder(data));
+    ASSERT_EQ(kept.size(), 1u);
+    std::string error;
+    auto recorded = ReadReplay(kept.front(), error);
+    ASSERT_TRUE(recorded) << error;
+    EXPECT_EQ(recorded->settings.value("toggleAim", false), true);
+    const test::CommandRun run = Replay(kept.front());
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(run.out.find(FormatDigest(recorded->end) + " same=yes"), std::string::npos) << run.out;
+    test::RemoveTestTempDir(data);
+}
+
 }  // namespace
 }  // namespace reef

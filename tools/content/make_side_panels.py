@@ -469,15 +469,18 @@ def check_box(name, pos, base):
 
 
 def setting_panel():
-    """The settings card: one row per setting (its label on the left, its control on the right);
-    the developer's buttons (shown only with devKeys) hang below it. A new setting is one more
-    entry in `rows`: the card grows to hold it."""
+    """The settings card: one row per setting (its label on the left, its control on the right) in
+    two columns, the sound, aim, controller, language and window on the left, the options for more
+    hands on the right; the developer's buttons (shown only with devKeys) hang below it. A new
+    setting is one more entry in `rows` or `more_rows`: the card grows to hold it."""
     base = "bg/content"
     row_height = 70
-    control_x = 120  # the centre of a 360-wide control; the labels end 20 to its left
+    shift = -260  # the first column's centre, left of the card's
+    control_x = 120 + shift  # the centre of a 360-wide control; the labels end 20 to its left
+    second_x = 330  # where the second column's labels end; its controls start 20 to the right
 
     def language_dropdown(y):
-        return node("dropdown_Language", rect((80, y), (240, 56)),
+        return node("dropdown_Language", rect((80 + shift, y), (240, 56)),
                     [image(CARD_DARK, "ui/round20", raycast=True),
                      {"type": "Dropdown", "options": ["中文", "English"], "captionText": f"{base}/dropdown_Language/Label",
                       "template": f"{base}/languageList", "itemText": f"{base}/languageList/Item/Item Label",
@@ -491,6 +494,13 @@ def setting_panel():
         return lambda y: [slider(f"{name}Slider", (control_x - 30, y), base, value, 300),
                           label(f"{name}Value", shown, (control_x + 170, y), (90, 40), 26, "MiddleLeft", GOLD)]
 
+    def second_check(name):
+        return lambda y: check_box(name, (second_x + 46, y), base)
+
+    def second_slider(name, value, shown):
+        return lambda y: [slider(f"{name}Slider", (second_x + 110, y), base, value, 180),
+                          label(f"{name}Value", shown, (second_x + 240, y), (70, 40), 24, "MiddleLeft", GOLD)]
+
     # (label node, caption, text id, the control(s) at a row's height y)
     rows = [
         ("musicLabel", "音乐", "1012", lambda y: slider("musicSlider", (control_x, y), base)),
@@ -499,18 +509,23 @@ def setting_panel():
         ("padDeadZoneLabel", "摇杆死区", "3101", valued_slider("padDeadZone", 0.15, "15%")),
         ("padSpeedLabel", "摇杆速度", "3102", valued_slider("padSpeed", 1.0, "1.00x")),
         ("languageLabel", "语言", "1011", language_dropdown),
-        ("fullscreenLabel", "全屏", "3032", lambda y: check_box("fullscreenToggle", (-14, y), base)),
+        ("fullscreenLabel", "全屏", "3032", lambda y: check_box("fullscreenToggle", (-14 + shift, y), base)),
     ]
-    height = len(rows) * row_height + 100
+    more_rows = [
+        ("toggleAimLabel", "单击瞄准", "3301", second_check("toggleAimToggle")),
+    ]
+    height = max(len(rows), len(more_rows)) * row_height + 100
     top = height // 2 - 115  # the first row just below the title pill
     children = []
     ys = []
-    for i, (name, caption, key, control) in enumerate(rows):
-        y = top - i * row_height
-        ys.append(y)
-        children.append(label(name, caption, (-200, y), (220, 50), 30, "MiddleRight", PALE, key=key))
-        made = control(y)
-        children.extend(made if isinstance(made, list) else [made])
+    for column, label_x, label_w, font in ((rows, -200 + shift, 220, 30), (more_rows, second_x - 125, 250, 26)):
+        for i, (name, caption, key, control) in enumerate(column):
+            y = top - i * row_height
+            if column is rows:
+                ys.append(y)
+            children.append(label(name, caption, (label_x, y), (label_w, 50), font, "MiddleRight", PALE, key=key))
+            made = control(y)
+            children.extend(made if isinstance(made, list) else [made])
     debug = node("debug", rect((0, -height // 2 - 46), (640, 60)),
                  [{"type": "HorizontalLayoutGroup", "spacing": 16, "childAlignment": "MiddleCenter"}], [
                      pill_button("addmoney", "+100000", (0, 0), (190, 56), "#8E44AD", font=24),
@@ -519,21 +534,23 @@ def setting_panel():
                  ])
     language_y = ys[[r[0] for r in rows].index("languageLabel")]
     # The open list of languages, copied from this (inactive) template over everything below it.
-    language_list = node("languageList", rect((80, language_y - 30), (240, 124), pivot=(0.5, 1)),
+    language_list = node("languageList", rect((80 + shift, language_y - 30), (240, 124), pivot=(0.5, 1)),
                          [image("#0B2239F0", "ui/round20")], [
                              node("Item", rect((0, -34), (228, 56), (0.5, 1), (0.5, 0.5)),
                                   [image(ROW, "ui/round12", raycast=True), {"type": "Button"}], [
                                       label("Item Label", "", (0, 0), (200, 50), 28, "MiddleLeft"),
                                   ]),
                          ], active=False)
-    content = card((760, height), "设置", "1005", children + [debug, close_button("close"), language_list])
+    content = card((1200, height), "设置", "1005", children + [debug, close_button("close"), language_list])
     doc = panel("Setting",
                 {"type": "SettingPanel", "musicSlider": f"{base}/musicSlider", "effectSlider": f"{base}/effectSlider",
                  "dropdown_Language": f"{base}/dropdown_Language",
                  "sensitivitySlider": f"{base}/sensitivitySlider", "sensitivityValue": f"{base}/sensitivityValue",
                  "padDeadZoneSlider": f"{base}/padDeadZoneSlider", "padDeadZoneValue": f"{base}/padDeadZoneValue",
                  "padSpeedSlider": f"{base}/padSpeedSlider", "padSpeedValue": f"{base}/padSpeedValue",
-                 "fullscreenToggle": f"{base}/fullscreenToggle", "close": f"{base}/close", "closeBG": "bg",
+                 "fullscreenToggle": f"{base}/fullscreenToggle",
+                 "toggleAimToggle": f"{base}/toggleAimToggle",
+                 "close": f"{base}/close", "closeBG": "bg",
                  "addmoney": f"{base}/debug/addmoney", "jump": f"{base}/debug/jump", "cline": f"{base}/debug/cline"},
                 content)
     doc["children"][0]["components"].append({"type": "Button", "transition": 0})

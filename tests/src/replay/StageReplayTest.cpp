@@ -22,6 +22,7 @@ StageReplay Sample() {
     r.save = R"({"Money":1000})";
     r.result = "win";
     r.end = {482, 24, 15, 7, 0xfedcba9876543210ULL};
+    r.settings = {{"toggleAim", true}, {"padDeadZone", 0.3}};
     std::string error;
     auto input = engine::ParseInputScript(R"([{"frame": 0, "action": "screen", "width": 1280, "height": 720},
                                               {"frame": 12, "action": "press", "x": 366.5779, "y": 379.75},
@@ -43,6 +44,7 @@ TEST(StageReplayTest, WhatIsWrittenReadsBackUnchanged) {
     EXPECT_EQ(read->save, written.save);
     EXPECT_EQ(read->result, written.result);
     EXPECT_EQ(read->end, written.end);
+    EXPECT_EQ(read->settings, written.settings);
     ASSERT_EQ(read->input.size(), written.input.size());
     for (size_t i = 0; i < read->input.size(); ++i) {
         EXPECT_EQ(engine::InputEntryJson(read->input[i]), engine::InputEntryJson(written.input[i])) << i;
@@ -66,6 +68,7 @@ TEST(StageReplayTest, WhatThisBuildCannotPlayIsRefusedWithTheReason) {
         {"a bad hash", [](nlohmann::json& j) { j["end"]["hash"] = "zz"; }, "is not a hexadecimal number"},
         {"a bad entry", [](nlohmann::json& j) { j["input"][1]["action"] = "jump"; }, "entry 1"},
         {"no input", [](nlohmann::json& j) { j.erase("input"); }, "holds no \"input\""},
+        {"settings not an object", [](nlohmann::json& j) { j["settings"] = 1; }, "\"settings\" is not"},
     };
     for (const Case& c : cases) {
         nlohmann::json spoilt = good;
@@ -75,6 +78,13 @@ TEST(StageReplayTest, WhatThisBuildCannotPlayIsRefusedWithTheReason) {
         EXPECT_NE(error.find(c.says), std::string::npos) << c.what << ": " << error;
         EXPECT_NE(error.find("r.json"), std::string::npos) << c.what << ": the file is named";
     }
+    // A replay from before the settings were kept plays under none.
+    nlohmann::json older = good;
+    older.erase("settings");
+    std::string olderError;
+    auto read = ReplayFromText(older.dump(), "replay r.json", olderError);
+    ASSERT_TRUE(read) << olderError;
+    EXPECT_TRUE(read->settings.empty());
     std::string error;
     EXPECT_FALSE(ReplayFromText("not json", "replay r.json", error));
     EXPECT_NE(error.find("not a replay"), std::string::npos) << error;

@@ -8,6 +8,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/io/Environment.h"
 #include "engine/platform/Display.h"
+#include "src/core/AccessOptions.h"
 #include "src/core/AudioManager.h"
 #include "src/core/EventCenter.h"
 #include "src/data/DataManager.h"
@@ -176,6 +177,44 @@ TEST_F(SettingPanelTest, TheStickDeadZoneAndSpeedAreStepsWithinBoundsKeptInTheDa
     }
     EXPECT_NEAR(pad_controls::DeadZone(world), pad_controls::kMaxDeadZone, 1e-6);
     EXPECT_NEAR(pad_controls::LookSpeed(world), pad_controls::kMinLookSpeed, 1e-6);
+}
+
+// The options for more hands: each box switches its option at once, keeps it in the data
+// folder's settings file for the next start, and shows it again when the panel reopens.
+TEST_F(SettingPanelTest, TheOptionsForMoreHandsAreSwitchedAtOnceAndKept) {
+    struct Case {
+        const char* box;
+        const char* key;
+        bool (*read)(engine::World&);
+    };
+    for (const Case c : {Case{"toggleAimToggle", access_options::kToggleAimKey, access_options::ToggleAim}}) {
+        OpenSettings();
+        EXPECT_FALSE(c.read(world)) << c.key << " is off for a new player";
+        ASSERT_TRUE(Click(Path(c.box)));
+        EXPECT_TRUE(c.read(world)) << c.key;
+        EXPECT_EQ(UserFile().value(c.key, false), true) << c.key;
+        ASSERT_TRUE(Click(Path("close")));
+        Frames(20);
+        auto* again = OpenSettings();
+        engine::GameObject* boxObject = world.Find(Path(c.box));
+        ASSERT_NE(boxObject, nullptr) << c.box;
+        auto* box = boxObject->GetComponent<engine::Toggle>();
+        ASSERT_NE(box, nullptr) << c.box;
+        EXPECT_TRUE(box->isOn()) << c.box << " shows what is kept";
+        ASSERT_TRUE(Click(Path(c.box)));
+        EXPECT_FALSE(c.read(world)) << c.key;
+        EXPECT_EQ(UserFile().value(c.key, true), false) << c.key;
+        Close(again);
+    }
+}
+
+TEST_F(SettingPanelTest, AnOptionThatIsNotTrueOrFalseIsLoggedAndOff) {
+    auto& settings = world.Service<engine::Environment>().settings;
+    settings.Set(access_options::kToggleAimKey, "yes");
+    engine::LogCapture capture;
+    access_options::ReportAccessOptions(world);
+    EXPECT_TRUE(capture.Contains("toggleAim")) << "the bad value is named";
+    EXPECT_FALSE(access_options::ToggleAim(world));
 }
 
 TEST_F(SettingPanelTest, AFileThatHoldsNoSettingsIsLeftAlone) {
