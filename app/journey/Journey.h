@@ -65,6 +65,7 @@ private:
     bool CheckText(const Json& step, std::string& detail);
     bool CheckTop(const Json& step, std::string& detail);
     bool CheckSamePlace(const Json& step, std::string& detail);
+    bool CheckSizeOnScreen(const Json& step, std::string& detail);
     bool CheckInsideScreen(const Json& step, std::string& detail);
     bool CheckStarsShownEqualStored(std::string& detail);
     bool CheckMusic(const Json& step, std::string& detail);

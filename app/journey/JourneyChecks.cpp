@@ -59,6 +59,8 @@ bool JourneyRunner::Check(const Json& step) {
         ok = CheckTop(step, detail);
     } else if (check == "samePlace") {
         ok = CheckSamePlace(step, detail);
+    } else if (check == "sizeOnScreen") {
+        ok = CheckSizeOnScreen(step, detail);
     } else if (check == "insideScreen") {
         ok = CheckInsideScreen(step, detail);
     } else if (check == "starsShownEqualStored") {
@@ -133,6 +135,20 @@ bool JourneyRunner::CheckSamePlace(const Json& step, std::string& detail) {
     detail = "now " + Describe(now) + ", was " + Describe(it->second);
     return std::abs(now.x - it->second.x) < 0.5f && std::abs(now.y - it->second.y) < 0.5f &&
            std::abs(now.width - it->second.width) < 0.5f && std::abs(now.height - it->second.height) < 0.5f;
+}
+
+bool JourneyRunner::CheckSizeOnScreen(const Json& step, std::string& detail) {
+    const std::string target = step.value("target", std::string());
+    auto it = remembered_.find(step.value("as", target));
+    engine::RectTransform* rt = RectOf(Find(target));
+    if (it == remembered_.end() || rt == nullptr || it->second.width <= 0) {
+        detail = it == remembered_.end() ? "nothing remembered under that name" : "not there";
+        return false;
+    }
+    const float ratio = rt->screenRect().width / it->second.width;
+    const float want = step.value("ratio", 1.0f);
+    detail = fmt::format("{:.3f} times as wide as remembered", ratio);
+    return std::abs(ratio - want) < step.value("within", 0.01f);
 }
 
 bool JourneyRunner::CheckInsideScreen(const Json& step, std::string& detail) {

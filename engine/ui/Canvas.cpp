@@ -27,7 +27,8 @@ bool Canvas::isRootCanvas() const {
 void Canvas::OnEnable() {
     world().Service<UiSystem>().RegisterCanvas(this);
     if (isRootCanvas()) {
-        FitScreen(world().screen().width, world().screen().height);
+        const UiSystem& ui = world().Service<UiSystem>();
+        FitScreen(world().screen().width, world().screen().height, ui.interfaceScale());
     }
 }
 
@@ -37,7 +38,7 @@ void Canvas::OnDisable() {
     }
 }
 
-void Canvas::FitScreen(int width, int height) {
+void Canvas::FitScreen(int width, int height, float extraScale) {
     auto* rt = dynamic_cast<RectTransform*>(transform());
     if (rt == nullptr) {
         if (!warnedNoRect_) {
@@ -48,9 +49,10 @@ void Canvas::FitScreen(int width, int height) {
         return;
     }
     glm::vec2 screen(static_cast<float>(std::max(width, 1)), static_cast<float>(std::max(height, 1)));
-    float scale = 1.0f;
+    const bool extraValid = extraScale > 0 && std::isfinite(extraScale);
+    float scale = extraValid ? extraScale : 1.0f;
     if (auto* scaler = GetComponent<CanvasScaler>(); scaler != nullptr && scaler->isActiveAndEnabled()) {
-        scale = scaler->ScaleFor(screen);
+        scale = scaler->ScaleFor(screen, scale);
     }
     scaleFactor_ = scale;
     // A root canvas's parent space is the screen in pixels.
@@ -82,7 +84,18 @@ void CanvasScaler::Reflect(TypeBuilder<CanvasScaler>& t) {
         .Field("scaleFactor", &CanvasScaler::scaleFactor)
         .Field("referenceResolution", &CanvasScaler::referenceResolution)
         .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight)
-        .Field("screenMatchMode", &CanvasScaler::screenMatchMode);
+        .Field("screenMatchMode", &CanvasScaler::screenMatchMode)
+        .Field("minimumRoom", &CanvasScaler::minimumRoom);
+}
+
+float CanvasScaler::ScaleFor(glm::vec2 screen, float interfaceScale) const {
+    const float base = ScaleFor(screen);
+    float scale = base * interfaceScale;
+    if (interfaceScale > 1.0f && minimumRoom.x > 0 && minimumRoom.y > 0) {
+        const float roomy = std::min(screen.x / minimumRoom.x, screen.y / minimumRoom.y);
+        scale = std::min(scale, std::max(base, roomy));
+    }
+    return scale;
 }
 
 float CanvasScaler::ScaleFor(glm::vec2 screen) const {

@@ -18,8 +18,9 @@ public:
     float scaleFactor() const { return scaleFactor_; }
     // Whether this canvas is the top of its tree (a nested canvas draws with its parent).
     bool isRootCanvas() const;
-    // Places the root rect over a screen of the given pixel size.
-    void FitScreen(int width, int height);
+    // Places the root rect over a screen of the given pixel size, drawn `extraScale` times the
+    // size its scaler asks for (the player's interface scale).
+    void FitScreen(int width, int height, float extraScale = 1.0f);
 
     void OnEnable() override;
     void OnDisable() override;

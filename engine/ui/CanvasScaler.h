@@ -23,8 +23,14 @@ public:
     float matchWidthOrHeight = 0.0f;
     // Expand: the canvas is at least the reference resolution in both directions.
     ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
+    // The fewest canvas units each way the layout holds without its parts running into each
+    // other: the player's interface scale enlarges the canvas only as far as this room is left
+    // (never below the scale above); 0 sets no bound.
+    glm::vec2 minimumRoom{0.0f};
 
     float ScaleFor(glm::vec2 screenPixels) const;
+    // ScaleFor with the player's interface scale on top, held to the minimum room.
+    float ScaleFor(glm::vec2 screenPixels, float interfaceScale) const;
 
     static void Reflect(TypeBuilder<CanvasScaler>& type);
 };

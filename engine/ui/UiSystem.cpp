@@ -1,6 +1,7 @@
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/io/Environment.h"
@@ -90,10 +91,32 @@ std::vector<Canvas*> UiSystem::SortedCanvases() const {
     return out;
 }
 
+void UiSystem::ReadInterfaceScale() {
+    const auto* env = world_.FindService<Environment>();
+    if (env == nullptr) {
+        return;
+    }
+    const nlohmann::json& values = env->settings.values();
+    const auto it = values.find(kInterfaceScaleKey);
+    if (it == values.end()) {
+        interfaceScale_ = 1.0f;
+        return;
+    }
+    const bool number = it->is_number() && std::isfinite(it->get<double>());
+    const float wanted = number ? static_cast<float>(it->get<double>()) : 1.0f;
+    interfaceScale_ = std::clamp(wanted, kMinInterfaceScale, kMaxInterfaceScale);
+    if ((!number || interfaceScale_ != wanted) && *it != reportedScale_) {
+        reportedScale_ = *it;
+        log::Warning("setting \"{}\" = {} is not a number from {} to {}; the interface is drawn at {}",
+                     kInterfaceScaleKey, it->dump(), kMinInterfaceScale, kMaxInterfaceScale, interfaceScale_);
+    }
+}
+
 void UiSystem::UpdateLayout() {
     const Screen& screen = world_.screen();
+    ReadInterfaceScale();
     for (Canvas* canvas : SortedCanvases()) {
-        canvas->FitScreen(screen.width, screen.height);
+        canvas->FitScreen(screen.width, screen.height, interfaceScale_);
         // Fitters size from their content (children first), then groups place top-down.
         std::vector<GameObject*> order;
         std::vector<GameObject*> stack{canvas->gameObject()};

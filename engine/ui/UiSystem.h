@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <glm/glm.hpp>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/PointerEvents.h"
 #include "engine/core/World.h"
@@ -26,6 +27,11 @@ class UiSystem : public IFrameSystem {
 public:
     // Pixels a pressed pointer must travel before a drag begins.
     static constexpr float kDragThreshold = 10.0f;
+    // The player's interface scale, a setting (1 is the layout's own size): every root canvas
+    // is drawn this much larger over the same screen, so it holds that much less room.
+    static constexpr const char* kInterfaceScaleKey = "uiScale";
+    static constexpr float kMinInterfaceScale = 0.8f;
+    static constexpr float kMaxInterfaceScale = 1.5f;
 
     explicit UiSystem(World& world);
     ~UiSystem() override;
@@ -69,6 +75,9 @@ public:
     void UnregisterCanvas(Canvas* canvas);
     // Root canvases in drawing order.
     std::vector<Canvas*> SortedCanvases() const;
+    // The interface scale setting within its bounds, read at every layout (a change shows at
+    // once); a value that is not a number or out of bounds is logged once and left or clamped.
+    float interfaceScale() const { return interfaceScale_; }
 
 private:
     struct Pointer {
@@ -100,6 +109,11 @@ private:
     Pointer mouse_;
     Pointer injected_;
     bool wasHeld_ = false;
+    float interfaceScale_ = 1.0f;
+    // The setting's value last found wanting, so it is logged once and not every frame.
+    nlohmann::json reportedScale_;
+
+    void ReadInterfaceScale();
 };
 
 // For scripts and tests: clicks a widget by name or path in `world`'s interface.

@@ -10,6 +10,9 @@
 #include "engine/core/Log.h"
 #include "engine/io/Environment.h"
 #include "engine/platform/Display.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/UiSystem.h"
 #include "src/core/AccessOptions.h"
 #include "src/core/AudioManager.h"
 #include "src/core/DevKeys.h"
@@ -27,6 +30,34 @@ namespace reef {
 
 namespace {
 constexpr int kChoiceChinese = 0;
+
+constexpr double kUiScaleStep = 0.1;
+
+struct DrawnScale {
+    float now = 1.0f;        // the interface's size as drawn, 1 at the layout's own
+    float oneStepUp = 1.0f;  // as it would be drawn one step larger
+};
+
+// The interface scale the panel's canvas is drawn at, against its scale without one.
+DrawnScale DrawnInterfaceScale(engine::Component& panel) {
+    engine::World& world = panel.world();
+    const auto* canvas = panel.gameObject()->GetComponentInParent<engine::Canvas>();
+    while (canvas != nullptr && !canvas->isRootCanvas()) {
+        const engine::Transform* up = canvas->transform()->parent();
+        canvas = up != nullptr ? up->gameObject()->GetComponentInParent<engine::Canvas>() : nullptr;
+    }
+    const auto* scaler = canvas != nullptr ? canvas->GetComponent<engine::CanvasScaler>() : nullptr;
+    if (scaler == nullptr) {
+        return {};
+    }
+    const glm::vec2 screen(static_cast<float>(std::max(world.screen().width, 1)),
+                           static_cast<float>(std::max(world.screen().height, 1)));
+    const float base = scaler->ScaleFor(screen);
+    const float now = canvas->scaleFactor() / base;
+    const float wanted = static_cast<float>(std::round(now / kUiScaleStep) * kUiScaleStep + kUiScaleStep);
+    const float up = std::min(wanted, engine::UiSystem::kMaxInterfaceScale);
+    return {now, scaler->ScaleFor(screen, up) / base};
+}
 constexpr int kChoiceEnglish = 1;
 
 template <typename Widget, typename Value>
@@ -55,6 +86,9 @@ void SettingPanel::Reflect(engine::TypeBuilder<SettingPanel>& t) {
         .Field("padSpeedValue", &SettingPanel::padSpeedValue)
         .Field("fullscreenToggle", &SettingPanel::fullscreenToggle)
         .Field("toggleAimToggle", &SettingPanel::toggleAimToggle)
+        .Field("uiScaleDown", &SettingPanel::uiScaleDown)
+        .Field("uiScaleValue", &SettingPanel::uiScaleValue)
+        .Field("uiScaleUp", &SettingPanel::uiScaleUp)
         .Field("close", &SettingPanel::close)
         .Field("closeBG", &SettingPanel::closeBG)
         .Field("addmoney", &SettingPanel::addmoney)
@@ -84,6 +118,8 @@ void SettingPanel::Awake() {
     Listen(dropdown_Language.get(), this, &SettingPanel::OnLanguage);
     Listen(fullscreenToggle.get(), this, &SettingPanel::OnFullscreen);
     Listen(toggleAimToggle.get(), this, &SettingPanel::OnToggleAim);
+    OnClick(uiScaleDown.get(), this, &SettingPanel::UiScaleDown);
+    OnClick(uiScaleUp.get(), this, &SettingPanel::UiScaleUp);
     OnClick(close.get(), this, &SettingPanel::Close);
     OnClick(closeBG.get(), this, &SettingPanel::Close);
     OnClick(addmoney.get(), this, &SettingPanel::AddMoneyClick);
@@ -208,6 +244,31 @@ void SettingPanel::ShowAccessOptions() {
     if (engine::Toggle* t = toggleAimToggle.get()) {
         t->SetIsOnWithoutNotify(access_options::ToggleAim(world()));
     }
+    // The size as drawn: a window without the room for more holds a larger choice back, and
+    // then the button for more has nothing to give.
+    const DrawnScale drawn = DrawnInterfaceScale(*this);
+    if (engine::Text* label = uiScaleValue.get()) {
+        label->SetText(fmt::format("{:.0f}%", drawn.now * 100.0f));
+    }
+    if (engine::Button* up = uiScaleUp.get()) {
+        up->SetInteractable(drawn.oneStepUp > drawn.now + 1e-3f);
+    }
+    if (engine::Button* down = uiScaleDown.get()) {
+        down->SetInteractable(drawn.now > engine::UiSystem::kMinInterfaceScale + 1e-3f);
+    }
+}
+
+// Drawn at the new size from the next frame; the panel grows or shrinks under the pointer, so
+// the size moves by buttons, never by a drag.
+void SettingPanel::StepUiScale(int steps) {
+    const double now = std::round(DrawnInterfaceScale(*this).now / kUiScaleStep) * kUiScaleStep;
+    const double next = std::clamp(now + steps * kUiScaleStep, double{engine::UiSystem::kMinInterfaceScale},
+                                   double{engine::UiSystem::kMaxInterfaceScale});
+    access_options::StoreSetting(world(), engine::UiSystem::kInterfaceScaleKey,
+                                 std::round(next * 100.0) / 100.0);
+    // Laid out at once, so the label shows what is drawn.
+    world().Service<engine::UiSystem>().UpdateLayout();
+    ShowAccessOptions();
 }
 
 // Felt at the next press: the gun reads the option every frame.

@@ -2,7 +2,7 @@
 // The settings: music and effect volumes (heard at once), the language (every
 // label on screen translated again at once), the aim sensitivity (the aim camera's
 // drag speed follows it at once), the game controller's stick dead zone and look
-// speed, full screen, and the options for more hands (toggle-to-aim). The first
+// speed, full screen, and the options for more hands (toggle-to-aim, the interface size). The first
 // three live in the save record; the others in the settings file the game writes in
 // the data folder, so each is there at the next start. Three developer buttons show
 // only with devKeys.
@@ -35,6 +35,10 @@ public:
     engine::Ref<engine::Text> padSpeedValue;  // "1.00x"
     engine::Ref<engine::Toggle> fullscreenToggle;
     engine::Ref<engine::Toggle> toggleAimToggle;
+    // The interface scale in steps of 10 %, by two buttons (a click each, nothing to drag).
+    engine::Ref<engine::Button> uiScaleDown;
+    engine::Ref<engine::Text> uiScaleValue;  // "100%"
+    engine::Ref<engine::Button> uiScaleUp;
     engine::Ref<engine::Button> close;
     engine::Ref<engine::Button> closeBG;
     engine::Ref<engine::Button> addmoney;
@@ -52,6 +56,8 @@ public:
     void OnPadSpeed(float value);
     void OnFullscreen(bool on);
     void OnToggleAim(bool on);
+    void UiScaleDown() { StepUiScale(-1); }
+    void UiScaleUp() { StepUiScale(1); }
     void Close();
     void AddMoneyClick();
     void JumpClick();
@@ -64,6 +70,7 @@ private:
     void ShowSensitivity(double value);
     void ShowPad();
     void ShowAccessOptions();
+    void StepUiScale(int steps);
 };
 
 }  // namespace reef

@@ -1,5 +1,6 @@
-// The home screen and the battle screen at the window sizes players use, from 4:3 to 21:9:
-// nothing a player reads or presses covers anything else, and all of it is on screen.
+// The home screen and the battle screen at the window sizes players use, from 4:3 to 21:9, and
+// at the interface sizes a player may pick: nothing a player reads or presses covers anything
+// else, and all of it is on screen.
 #include <unistd.h>
 
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "app/HeadlessGame.h"
 #include "app/autoplay/MenuPlayer.h"
 #include "engine/core/GameObject.h"
+#include "engine/io/Environment.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -86,6 +88,26 @@ void ExpectClearAndOnScreen(engine::World& world, const std::vector<std::string>
     }
 }
 
+// At every window size and the smallest, the usual and the largest interface size.
+void ExpectClearAtEverySize(engine::World& world, const std::vector<std::string>& paths) {
+    auto& ui = world.Service<engine::UiSystem>();
+    auto& settings = world.Service<engine::Environment>().settings;
+    for (const double scale :
+         {double{engine::UiSystem::kMinInterfaceScale}, 1.0, double{engine::UiSystem::kMaxInterfaceScale}}) {
+        settings.Set(engine::UiSystem::kInterfaceScaleKey, scale);
+        for (const Size& s : kSizes) {
+            SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height) + " at " +
+                         std::to_string(scale));
+            world.screen() = {s.width, s.height};
+            ui.UpdateLayout();
+            ExpectClearAndOnScreen(world, paths, s);
+        }
+    }
+    settings.Set(engine::UiSystem::kInterfaceScaleKey, 1.0);
+    world.screen() = {1280, 720};
+    ui.UpdateLayout();
+}
+
 TEST(MenuLayout, HomeAndBattleHoldFromFourByThreeToTwentyOneByNine) {
     const fs::path data = fs::temp_directory_path() / ("reef_layout_" + std::to_string(::getpid()));
     fs::remove_all(data);
@@ -93,13 +115,7 @@ TEST(MenuLayout, HomeAndBattleHoldFromFourByThreeToTwentyOneByNine) {
     engine::World& world = game.world();
     autoplay::MenuPlayer menu(world, game.driver());
     ASSERT_TRUE(menu.OpenMenu("Menu"));
-    auto& ui = world.Service<engine::UiSystem>();
-    for (const Size& s : kSizes) {
-        SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
-        world.screen() = {s.width, s.height};
-        ui.UpdateLayout();
-        ExpectClearAndOnScreen(world, kHome, s);
-    }
+    ExpectClearAtEverySize(world, kHome);
     // The battle screen, over the same canvas.
     world.screen() = {1280, 720};
     ASSERT_EQ(menu.PressPlay(1), autoplay::MenuRefusal::None);
@@ -108,12 +124,7 @@ TEST(MenuLayout, HomeAndBattleHoldFromFourByThreeToTwentyOneByNine) {
     for (const std::string& p : kBattle) {
         battle.push_back("UICanvas/bg/PopPanel/BattlePanel(Clone)/bg/content/" + p);
     }
-    for (const Size& s : kSizes) {
-        SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
-        world.screen() = {s.width, s.height};
-        ui.UpdateLayout();
-        ExpectClearAndOnScreen(world, battle, s);
-    }
+    ExpectClearAtEverySize(world, battle);
     fs::remove_all(data);
 }
 

@@ -475,9 +475,9 @@ def setting_panel():
     setting is one more entry in `rows` or `more_rows`: the card grows to hold it."""
     base = "bg/content"
     row_height = 70
-    shift = -260  # the first column's centre, left of the card's
+    shift = -230  # the first column's centre, left of the card's
     control_x = 120 + shift  # the centre of a 360-wide control; the labels end 20 to its left
-    second_x = 330  # where the second column's labels end; its controls start 20 to the right
+    second_x = 300  # where the second column's labels end; its controls start 20 to the right
 
     def language_dropdown(y):
         return node("dropdown_Language", rect((80 + shift, y), (240, 56)),
@@ -497,9 +497,18 @@ def setting_panel():
     def second_check(name):
         return lambda y: check_box(name, (second_x + 46, y), base)
 
-    def second_slider(name, value, shown):
-        return lambda y: [slider(f"{name}Slider", (second_x + 110, y), base, value, 180),
-                          label(f"{name}Value", shown, (second_x + 240, y), (70, 40), 24, "MiddleLeft", GOLD)]
+    def stepper(name, shown):
+        # Two round buttons with the value between them: a click each, no drag to hold.
+        def made(y):
+            def step(which, glyph, x):
+                return node(f"{name}{which}", rect((x, y), (52, 52)),
+                            [image(CARD_DARK, "ui/circle", raycast=True), {"type": "Button"}], [
+                                label("t", glyph, (0, 0), (52, 52), 34, color=GOLD),
+                            ])
+            return [step("Down", "\u2212", second_x + 46),
+                    label(f"{name}Value", shown, (second_x + 126, y), (96, 40), 26, color=GOLD),
+                    step("Up", "+", second_x + 206)]
+        return made
 
     # (label node, caption, text id, the control(s) at a row's height y)
     rows = [
@@ -513,6 +522,7 @@ def setting_panel():
     ]
     more_rows = [
         ("toggleAimLabel", "单击瞄准", "3301", second_check("toggleAimToggle")),
+        ("uiScaleLabel", "界面大小", "3304", stepper("uiScale", "100%")),
     ]
     height = max(len(rows), len(more_rows)) * row_height + 100
     top = height // 2 - 115  # the first row just below the title pill
@@ -541,7 +551,7 @@ def setting_panel():
                                       label("Item Label", "", (0, 0), (200, 50), 28, "MiddleLeft"),
                                   ]),
                          ], active=False)
-    content = card((1200, height), "设置", "1005", children + [debug, close_button("close"), language_list])
+    content = card((1120, height), "设置", "1005", children + [debug, close_button("close"), language_list])
     doc = panel("Setting",
                 {"type": "SettingPanel", "musicSlider": f"{base}/musicSlider", "effectSlider": f"{base}/effectSlider",
                  "dropdown_Language": f"{base}/dropdown_Language",
@@ -550,6 +560,8 @@ def setting_panel():
                  "padSpeedSlider": f"{base}/padSpeedSlider", "padSpeedValue": f"{base}/padSpeedValue",
                  "fullscreenToggle": f"{base}/fullscreenToggle",
                  "toggleAimToggle": f"{base}/toggleAimToggle",
+                 "uiScaleDown": f"{base}/uiScaleDown", "uiScaleValue": f"{base}/uiScaleValue",
+                 "uiScaleUp": f"{base}/uiScaleUp",
                  "close": f"{base}/close", "closeBG": "bg",
                  "addmoney": f"{base}/debug/addmoney", "jump": f"{base}/debug/jump", "cline": f"{base}/debug/cline"},
                 content)

@@ -1,10 +1,12 @@
 #include "UiFixture.h"
 
+#include <algorithm>
 #include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/io/Environment.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/LayoutGroup.h"
@@ -359,6 +361,56 @@ TEST_F(LayoutTest, ExpandingCanvasAlwaysHoldsTheWholeReference) {
         EXPECT_GE(size.y, 720 - 0.01f);
         EXPECT_NEAR(canvas->scaleFactor() * size.x, static_cast<float>(screen.x), 0.05f);
     }
+}
+
+// The player's interface scale: the canvas grows with it as far as the layout's minimum room
+// is left and shrinks freely; presses land on what is drawn at every size.
+TEST_F(LayoutTest, TheInterfaceScaleGrowsTheCanvasAsFarAsItsRoomAllowsAndPressesFollow) {
+    BuildCanvas(Json::array({Node("box", {300, 200}, {100, 100},
+                                  Json::array({{{"type", "Image"}, {"raycastTarget", true}}}))}),
+                Json::array({{{"type", "CanvasScaler"},
+                              {"referenceResolution", {1280, 720}},
+                              {"screenMatchMode", "expand"},
+                              {"minimumRoom", {1150, 648}}}}));
+    auto* canvas = Get<Canvas>("UICanvas");
+    auto& settings = world.Service<Environment>().settings;
+    struct Case {
+        glm::ivec2 screen;
+        Json setting;
+        float scale;
+    };
+    // The scale at which a screen holds just the room.
+    const auto room = [](float w, float h) { return std::min(w / 1150.0f, h / 648.0f); };
+    const Case cases[] = {
+        {{1280, 720}, 1.0, 1.0f},
+        {{1280, 720}, 0.8, 0.8f},
+        {{1280, 720}, 1.5, room(1280, 720)},  // held to the room
+        {{1280, 720}, 1.05, 1.05f},
+        {{1920, 1080}, 0.8, 1.2f},
+        {{1920, 1080}, 1.5, room(1920, 1080)},
+        {{1024, 768}, 1.5, room(1024, 768)},
+        {{1280, 720}, 3.0, room(1280, 720)},  // above the bounds: 150 %
+        {{1280, 720}, 0.1, 0.8f},
+        {{1280, 720}, "large", 1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.screen.x) + "x" + std::to_string(c.screen.y) + " " + c.setting.dump());
+        world.screen() = {c.screen.x, c.screen.y};
+        settings.Set(UiSystem::kInterfaceScaleKey, c.setting);
+        ui->UpdateLayout();
+        EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-3f);
+        const glm::vec2 centre = CentreOf("UICanvas/box");
+        EXPECT_EQ(ui->Raycast(centre), world.Find("UICanvas/box")) << "a press on the drawn box meets it";
+        const float half = 50.0f * canvas->scaleFactor();
+        EXPECT_EQ(ui->Raycast(centre + glm::vec2(half + 2, 0)), nullptr) << "and just beside it misses";
+        EXPECT_NE(ui->Raycast(centre + glm::vec2(half - 2, 0)), nullptr);
+    }
+    // A bad value is logged once, not at every layout.
+    LogCapture capture;
+    settings.Set(UiSystem::kInterfaceScaleKey, "huge");
+    ui->UpdateLayout();
+    ui->UpdateLayout();
+    EXPECT_EQ(capture.Count(LogLevel::Warning, "uiScale"), 1);
 }
 
 TEST_F(LayoutTest, VerticalGroupStacksChildrenAndFitterSizesContent) {
