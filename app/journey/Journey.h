@@ -66,6 +66,8 @@ private:
     bool CheckTop(const Json& step, std::string& detail);
     bool CheckSamePlace(const Json& step, std::string& detail);
     bool CheckSizeOnScreen(const Json& step, std::string& detail);
+    bool CheckColour(const Json& step, std::string& detail);
+    bool CheckCaption(const Json& step, std::string& detail);
     bool CheckInsideScreen(const Json& step, std::string& detail);
     bool CheckStarsShownEqualStored(std::string& detail);
     bool CheckMusic(const Json& step, std::string& detail);

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
@@ -18,6 +19,7 @@
 #include "src/save/SaveData2.h"
 #include "src/shooting/CameraNightVisionManager.h"
 #include "src/shooting/WeaponScript.h"
+#include "src/ui/CaptionStrip.h"
 #include "src/ui/LevelItem.h"
 #include "src/ui/StagePanel.h"
 #include "src/ui/SuccessPanel.h"
@@ -59,6 +61,10 @@ bool JourneyRunner::Check(const Json& step) {
         ok = CheckTop(step, detail);
     } else if (check == "samePlace") {
         ok = CheckSamePlace(step, detail);
+    } else if (check == "colour") {
+        ok = CheckColour(step, detail);
+    } else if (check == "caption") {
+        ok = CheckCaption(step, detail);
     } else if (check == "sizeOnScreen") {
         ok = CheckSizeOnScreen(step, detail);
     } else if (check == "insideScreen") {
@@ -149,6 +155,36 @@ bool JourneyRunner::CheckSizeOnScreen(const Json& step, std::string& detail) {
     const float want = step.value("ratio", 1.0f);
     detail = fmt::format("{:.3f} times as wide as remembered", ratio);
     return std::abs(ratio - want) < step.value("within", 0.01f);
+}
+
+bool JourneyRunner::CheckColour(const Json& step, std::string& detail) {
+    engine::GameObject* go = Find(step.value("target", std::string()));
+    auto* graphic = go != nullptr ? go->GetComponent<engine::Graphic>() : nullptr;
+    if (graphic == nullptr) {
+        detail = "no image or text there";
+        return false;
+    }
+    const glm::vec4 c = graphic->color;
+    const auto byte = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    detail = fmt::format("#{:02X}{:02X}{:02X}", byte(c.r), byte(c.g), byte(c.b));
+    return detail == step.value("equals", std::string());
+}
+
+bool JourneyRunner::CheckCaption(const Json& step, std::string& detail) {
+    auto* strip = world_.FindObjectOfType<CaptionStrip>();
+    if (strip == nullptr) {
+        detail = "no captions in the scene";
+        return false;
+    }
+    const std::vector<std::string> lines = strip->shown();
+    const std::string want = step.value("contains", std::string());
+    detail = lines.empty() ? "none shown" : "";
+    for (const std::string& l : lines) {
+        detail += (detail.empty() ? "\"" : ", \"") + l + "\"";
+    }
+    const bool found =
+        std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(want) != std::string::npos; });
+    return found == step.value("shown", true);
 }
 
 bool JourneyRunner::CheckInsideScreen(const Json& step, std::string& detail) {

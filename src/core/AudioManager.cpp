@@ -1,5 +1,7 @@
 #include "src/core/AudioManager.h"
 
+#include "src/core/EventCenter.h"
+
 #include "engine/audio/Audio.h"
 #include "src/core/GameObjectPool.h"
 
@@ -86,6 +88,9 @@ engine::AudioSource* AudioManager::PlaySound_(AudioType sound, float pitch, bool
 
 engine::AudioSource* AudioManager::StartEffect(AudioType sound, float pitch, std::optional<bool> loop,
                                                bool close) {
+    // Captions tell of the sound even when effects are muted: a player may mute them for not
+    // hearing them.
+    EventCenter::Broadcast(EventTypeEnum::SoundPlayed, static_cast<int>(sound));
     if (saveData().MuteEffect()) {
         return nullptr;
     }

@@ -22,6 +22,8 @@ const char* EventTypeName(EventTypeEnum type) {
             return "InitializeAD";
         case EventTypeEnum::WonStageLeft:
             return "WonStageLeft";
+        case EventTypeEnum::SoundPlayed:
+            return "SoundPlayed";
     }
     return "?";
 }

@@ -12,6 +12,7 @@ enum class EventTypeEnum {
     Text_BulletNumByString,  // int, int: bullets left, magazine size
     InitializeAD,            // —
     WonStageLeft,            // —: a won stage's results closed, the home screen is back
+    SoundPlayed,             // int: an effect's AudioType began (heard or muted), for the captions
 };
 
 const char* EventTypeName(EventTypeEnum type);

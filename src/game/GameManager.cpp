@@ -340,6 +340,8 @@ void GameManager::SendMyMessage(const std::string& message, engine::GameObject* 
             }
         } else if (message == "runtoattack") {
             ++attackinganimal;
+            // A creature dashing at the player is heard (and captioned) before the warning shows.
+            Play(AudioType::鱼加速游动);
             CheckAttackingAnimalCount();
         } else if (message == "cancelruntoattack") {
             cancelruntoattack();

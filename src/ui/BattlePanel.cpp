@@ -598,6 +598,7 @@ void BattlePanel::Update() {
     if (!entered_) {
         return;
     }
+    ShowPalette();
     FlashWarning();
     FitNoFireStrip();
     ReadPadAndKeys();

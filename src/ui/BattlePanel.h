@@ -8,7 +8,9 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -210,6 +212,9 @@ private:
     void StopPopup();
     void FlashWarning();
     void FitNoFireStrip();
+    // Puts the danger frame and the goal marks in the palette the player picked, when it is
+    // not the one shown (BattlePanelPalette.cpp).
+    void ShowPalette();
 
     engine::Routine Banners();
     engine::Routine PointTxt(int score);
@@ -232,6 +237,10 @@ private:
     // Star bursts handed out by the pool; the pool's timed return dies with a scene
     // switch, so the panel puts its own away between battles.
     std::vector<engine::Ref<engine::GameObject>> starBursts_;
+    // The palette the frame and the marks are in (unset: the template's), and the frame's
+    // edges as the template made them.
+    std::optional<bool> colourSafeShown_;
+    std::vector<std::pair<engine::Ref<engine::RectTransform>, glm::vec2>> frameEdges_;
 };
 
 }  // namespace reef

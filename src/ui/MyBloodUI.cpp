@@ -11,6 +11,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/render/MeshRenderer.h"
+#include "src/ui/Palette.h"
 
 namespace reef {
 
@@ -120,7 +121,6 @@ void MyBloodUI::OnEnable() {
         }
     }
     if (engine::MeshRenderer* fill = HealthBar.get()) {
-        fill->material().SetMainColor(kFillColor);
         fill->transform()->SetLocalPosition({0.0f, 0.0f, -kFillLift});
     } else {
         engine::log::Error(
@@ -139,6 +139,7 @@ void MyBloodUI::ShowFill() {
     const glm::vec2 inner = size - glm::vec2(2.0f * border);
     // Nothing left to draw: a sliver of rounded ends would read as health remaining.
     fill->gameObject()->SetActive(fillAmount_ > 0.0f);
+    PaintFill();
     if (auto* mesh = fill->gameObject()->GetComponent<engine::MeshFilter>();
         mesh != nullptr && fillAmount_ > 0.0f) {
         mesh->SetMesh(BarMesh(-inner.x * 0.5f, {inner.x * fillAmount_, inner.y}));
@@ -184,9 +185,21 @@ void MyBloodUI::CalculateUI() {
     self->SetLocalScale(glm::vec3(ScaleAt(d)));
 }
 
+void MyBloodUI::PaintFill() {
+    // In the palette picked now (switched from the settings over a pause, it shows on return),
+    // which in the colour-blind-safe one darkens as the creature weakens.
+    if (engine::MeshRenderer* fill = HealthBar.get()) {
+        const glm::vec4 colour = palette::HealthFill(world(), fillAmount_);
+        if (fill->material().color() != colour) {
+            fill->material().SetMainColor(colour);
+        }
+    }
+}
+
 void MyBloodUI::LateUpdate() {
     if (shown()) {
         CalculateUI();
+        PaintFill();
     }
 }
 

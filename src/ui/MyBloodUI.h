@@ -30,7 +30,6 @@ public:
     // Distance at which the bar is drawn at scale 1; below half of it the bar stays at half size.
     static constexpr float kUnitScaleDistance = 20.0f;
     static constexpr float kMinScale = 0.5f;
-    static constexpr glm::vec4 kFillColor{0.2f, 1.0f, 0.0f, 1.0f};
     static constexpr float kBackgroundAlpha = 0.5f;
 
     // The local scale of the bar at distance `d` from the camera.
@@ -67,6 +66,7 @@ public:
 private:
     engine::GameObject* Background() const;
     void ShowFill();
+    void PaintFill();
 
     bool firstEnable_ = true;
     float fillAmount_ = 1.0f;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -86,6 +87,8 @@ void SettingPanel::Reflect(engine::TypeBuilder<SettingPanel>& t) {
         .Field("padSpeedValue", &SettingPanel::padSpeedValue)
         .Field("fullscreenToggle", &SettingPanel::fullscreenToggle)
         .Field("toggleAimToggle", &SettingPanel::toggleAimToggle)
+        .Field("colourSafeToggle", &SettingPanel::colourSafeToggle)
+        .Field("captionsToggle", &SettingPanel::captionsToggle)
         .Field("uiScaleDown", &SettingPanel::uiScaleDown)
         .Field("uiScaleValue", &SettingPanel::uiScaleValue)
         .Field("uiScaleUp", &SettingPanel::uiScaleUp)
@@ -118,6 +121,8 @@ void SettingPanel::Awake() {
     Listen(dropdown_Language.get(), this, &SettingPanel::OnLanguage);
     Listen(fullscreenToggle.get(), this, &SettingPanel::OnFullscreen);
     Listen(toggleAimToggle.get(), this, &SettingPanel::OnToggleAim);
+    Listen(colourSafeToggle.get(), this, &SettingPanel::OnColourSafe);
+    Listen(captionsToggle.get(), this, &SettingPanel::OnCaptions);
     OnClick(uiScaleDown.get(), this, &SettingPanel::UiScaleDown);
     OnClick(uiScaleUp.get(), this, &SettingPanel::UiScaleUp);
     OnClick(close.get(), this, &SettingPanel::Close);
@@ -241,8 +246,12 @@ void SettingPanel::OnFullscreen(bool on) {
 }
 
 void SettingPanel::ShowAccessOptions() {
-    if (engine::Toggle* t = toggleAimToggle.get()) {
-        t->SetIsOnWithoutNotify(access_options::ToggleAim(world()));
+    for (const auto& [box, on] : {std::pair{toggleAimToggle.get(), access_options::ToggleAim(world())},
+                                  std::pair{colourSafeToggle.get(), access_options::ColourSafe(world())},
+                                  std::pair{captionsToggle.get(), access_options::Captions(world())}}) {
+        if (box != nullptr) {
+            box->SetIsOnWithoutNotify(on);
+        }
     }
     // The size as drawn: a window without the room for more holds a larger choice back, and
     // then the button for more has nothing to give.
@@ -274,6 +283,16 @@ void SettingPanel::StepUiScale(int steps) {
 // Felt at the next press: the gun reads the option every frame.
 void SettingPanel::OnToggleAim(bool on) {
     access_options::StoreSetting(world(), access_options::kToggleAimKey, on);
+}
+
+// The battle screen and the health bars repaint from the next frame.
+void SettingPanel::OnColourSafe(bool on) {
+    access_options::StoreSetting(world(), access_options::kColourSafeKey, on);
+}
+
+// From the next sound on.
+void SettingPanel::OnCaptions(bool on) {
+    access_options::StoreSetting(world(), access_options::kCaptionsKey, on);
 }
 
 void SettingPanel::Close() {

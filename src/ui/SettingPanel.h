@@ -2,10 +2,10 @@
 // The settings: music and effect volumes (heard at once), the language (every
 // label on screen translated again at once), the aim sensitivity (the aim camera's
 // drag speed follows it at once), the game controller's stick dead zone and look
-// speed, full screen, and the options for more hands (toggle-to-aim, the interface size). The first
-// three live in the save record; the others in the settings file the game writes in
-// the data folder, so each is there at the next start. Three developer buttons show
-// only with devKeys.
+// speed, full screen, and the options for more hands (toggle-to-aim, the colour-blind-safe palette, captions,
+// the interface size). The first three live in the save record; the others in the settings file the game
+// writes in the data folder, so each is there at the next start. Three developer buttons show only with
+// devKeys.
 
 #include "engine/core/Ref.h"
 #include "engine/core/Registry.h"
@@ -35,6 +35,8 @@ public:
     engine::Ref<engine::Text> padSpeedValue;  // "1.00x"
     engine::Ref<engine::Toggle> fullscreenToggle;
     engine::Ref<engine::Toggle> toggleAimToggle;
+    engine::Ref<engine::Toggle> colourSafeToggle;
+    engine::Ref<engine::Toggle> captionsToggle;
     // The interface scale in steps of 10 %, by two buttons (a click each, nothing to drag).
     engine::Ref<engine::Button> uiScaleDown;
     engine::Ref<engine::Text> uiScaleValue;  // "100%"
@@ -56,6 +58,8 @@ public:
     void OnPadSpeed(float value);
     void OnFullscreen(bool on);
     void OnToggleAim(bool on);
+    void OnColourSafe(bool on);
+    void OnCaptions(bool on);
     void UiScaleDown() { StepUiScale(-1); }
     void UiScaleUp() { StepUiScale(1); }
     void Close();

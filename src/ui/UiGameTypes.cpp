@@ -1,5 +1,6 @@
 #include "src/ui/UiGameTypes.h"
 
+#include "src/ui/CaptionStrip.h"
 #include "src/ui/KeepOnLoad.h"
 #include "src/ui/LevelItem.h"
 #include "src/ui/RewardAdCard.h"
@@ -20,6 +21,7 @@ void RegisterUiGameTypes(engine::ComponentRegistry& registry) {
     registry.Add<UIManager>("UIManager");
     registry.Add<UIController>("UIController");
     registry.Add<UITag>("UITag");
+    registry.Add<CaptionStrip>("CaptionStrip");
     registry.Add<TipsPanel>("TipsPanel");
     registry.Add<RewardAdCard>("RewardAdCard");
     registry.Add<StagePanel>("StagePanel");

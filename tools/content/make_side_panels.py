@@ -522,6 +522,8 @@ def setting_panel():
     ]
     more_rows = [
         ("toggleAimLabel", "单击瞄准", "3301", second_check("toggleAimToggle")),
+        ("colourSafeLabel", "色盲友好配色", "3302", second_check("colourSafeToggle")),
+        ("captionsLabel", "声音字幕", "3303", second_check("captionsToggle")),
         ("uiScaleLabel", "界面大小", "3304", stepper("uiScale", "100%")),
     ]
     height = max(len(rows), len(more_rows)) * row_height + 100
@@ -560,6 +562,7 @@ def setting_panel():
                  "padSpeedSlider": f"{base}/padSpeedSlider", "padSpeedValue": f"{base}/padSpeedValue",
                  "fullscreenToggle": f"{base}/fullscreenToggle",
                  "toggleAimToggle": f"{base}/toggleAimToggle",
+                 "colourSafeToggle": f"{base}/colourSafeToggle", "captionsToggle": f"{base}/captionsToggle",
                  "uiScaleDown": f"{base}/uiScaleDown", "uiScaleValue": f"{base}/uiScaleValue",
                  "uiScaleUp": f"{base}/uiScaleUp",
                  "close": f"{base}/close", "closeBG": "bg",

@@ -9,9 +9,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/io/Environment.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
+#include "src/core/AccessOptions.h"
 #include "src/core/GameObjectPool.h"
 #include "src/data/MyData.h"
 #include "src/game/GameManager.h"
@@ -23,6 +25,7 @@
 #include "src/shooting/CameraNightVisionManager.h"
 #include "src/shooting/WeaponScript.h"
 #include "src/ui/BattlePanel.h"
+#include "src/ui/Palette.h"
 #include "src/ui/UIController.h"
 #include "src/ui/UIManager.h"
 #include "tests/src/ui/CreatureDisplayFixture.h"
@@ -150,6 +153,40 @@ float MarkAlongBar(BattlePanel* panel, int j) {
     auto* bar = dynamic_cast<engine::RectTransform*>(mark->parent());
     const engine::UiRect r = bar->screenRect();
     return (mark->screenRect().center().x - r.x) / r.width;
+}
+
+// The colour-blind-safe palette, switched in a battle: the danger frame turns orange with
+// thicker edges, the goal marks a plain grey ahead and near white and larger once reached;
+// switched off, the template's own colours come back.
+TEST_F(BattlePanelTest, TheColourSafePaletteRepaintsTheFrameAndTheMarksAtOnce) {
+    BattlePanel* panel = Enter();
+    auto& settings = world->Service<engine::Environment>().settings;
+    engine::Image* frame = panel->waring.get();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_GT(frame->transform()->childCount(), 0);
+    auto* edge = dynamic_cast<engine::RectTransform*>(frame->transform()->GetChild(0));
+    ASSERT_NE(edge, nullptr);
+    const auto colourOf = [](engine::Transform* t) {
+        return t->gameObject()->GetComponent<engine::Image>()->color;
+    };
+    engine::Transform* ahead = panel->list_Goal[0]->Find("Image");
+    engine::Transform* reached = panel->list_Goal[0]->Find("Star");
+    const glm::vec2 ownSize = edge->sizeDelta();
+    const glm::vec4 ownFrame = colourOf(edge);
+    const glm::vec4 ownAhead = colourOf(ahead);
+    const glm::vec4 ownReached = colourOf(reached);
+    for (const bool safe : {true, false}) {
+        settings.Set(access_options::kColourSafeKey, safe);
+        Frames(1);
+        EXPECT_EQ(colourOf(edge), palette::DangerFrame(*world)) << safe;
+        EXPECT_EQ(edge->sizeDelta(), ownSize * (safe ? 1.5f : 1.0f)) << safe;
+        EXPECT_EQ(colourOf(ahead), palette::StarMark(*world, false)) << safe;
+        EXPECT_EQ(colourOf(reached), palette::StarMark(*world, true)) << safe;
+        EXPECT_FLOAT_EQ(reached->localScale().x, safe ? 1.3f : 1.0f) << safe;
+    }
+    EXPECT_EQ(colourOf(edge), ownFrame) << "the game's own palette is the template's";
+    EXPECT_EQ(colourOf(ahead), ownAhead);
+    EXPECT_EQ(colourOf(reached), ownReached);
 }
 
 TEST_F(BattlePanelTest, MarksStandWhereTheirScoresAreAndTheScoreIsShown) {

@@ -5,7 +5,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/io/Environment.h"
 #include "engine/render/MeshRenderer.h"
+#include "src/core/AccessOptions.h"
 #include "src/ui/MyBloodUI.h"
 #include "tests/src/ui/CreatureDisplayFixture.h"
 
@@ -79,6 +81,35 @@ TEST_F(MyBloodUITest, OpenCloseAndFill) {
     const float inner = bar->size.x - 2.0f * bar->border;
     EXPECT_NEAR(half.min.x, -inner * 0.5f, 1e-4f);
     EXPECT_NEAR(half.max.x - half.min.x, inner * 0.5f, 1e-4f);
+}
+
+// In the colour-blind-safe palette the fill is a bright yellow that drops to a darker
+// vermillion when the creature runs low; switched while the bar shows, it repaints at once.
+TEST_F(MyBloodUITest, TheColourSafePaletteFillsBrightAndDarkensWhenLow) {
+    MyBloodUI* bar = Bar({0, 0, 10});
+    auto& settings = world->Service<engine::Environment>().settings;
+    const auto fill = [&] { return Fill(bar)->GetComponent<engine::MeshRenderer>()->material().color(); };
+    const glm::vec4 green{0.2f, 1.0f, 0.0f, 1.0f};
+    const glm::vec4 yellow{0xF0 / 255.0f, 0xE4 / 255.0f, 0x42 / 255.0f, 1.0f};
+    const glm::vec4 vermillion{0xD5 / 255.0f, 0x5E / 255.0f, 0.0f, 1.0f};
+    struct Case {
+        bool safe;
+        float ratio;
+        glm::vec4 colour;
+    };
+    for (const Case c : {Case{true, 0.8f, yellow}, Case{true, 0.31f, yellow}, Case{true, 0.3f, vermillion},
+                         Case{true, 0.1f, vermillion}, Case{false, 0.1f, green}, Case{false, 0.9f, green}}) {
+        settings.Set(access_options::kColourSafeKey, c.safe);
+        bar->SetBlood(c.ratio);
+        Frames(1);
+        const glm::vec4 got = fill();
+        EXPECT_NEAR(got.r, c.colour.r, 1e-3f) << c.safe << " " << c.ratio;
+        EXPECT_NEAR(got.g, c.colour.g, 1e-3f) << c.safe << " " << c.ratio;
+        EXPECT_NEAR(got.b, c.colour.b, 1e-3f) << c.safe << " " << c.ratio;
+    }
+    // The two safe colours differ in brightness too, not in hue alone.
+    const auto luma = [](glm::vec4 c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; };
+    EXPECT_GT(luma(yellow) - luma(vermillion), 0.4f);
 }
 
 TEST_F(MyBloodUITest, RatioOfNoMaximumIsEmpty) {

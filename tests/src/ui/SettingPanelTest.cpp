@@ -187,7 +187,9 @@ TEST_F(SettingPanelTest, TheOptionsForMoreHandsAreSwitchedAtOnceAndKept) {
         const char* key;
         bool (*read)(engine::World&);
     };
-    for (const Case c : {Case{"toggleAimToggle", access_options::kToggleAimKey, access_options::ToggleAim}}) {
+    for (const Case c : {Case{"toggleAimToggle", access_options::kToggleAimKey, access_options::ToggleAim},
+                         Case{"colourSafeToggle", access_options::kColourSafeKey, access_options::ColourSafe},
+                         Case{"captionsToggle", access_options::kCaptionsKey, access_options::Captions}}) {
         OpenSettings();
         EXPECT_FALSE(c.read(world)) << c.key << " is off for a new player";
         ASSERT_TRUE(Click(Path(c.box)));
