@@ -165,7 +165,9 @@ bool JourneyRunner::CheckColour(const Json& step, std::string& detail) {
         return false;
     }
     const glm::vec4 c = graphic->color;
-    const auto byte = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    const auto byte = [](float v) {
+        return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    };
     detail = fmt::format("#{:02X}{:02X}{:02X}", byte(c.r), byte(c.g), byte(c.b));
     return detail == step.value("equals", std::string());
 }
@@ -182,8 +184,8 @@ bool JourneyRunner::CheckCaption(const Json& step, std::string& detail) {
     for (const std::string& l : lines) {
         detail += (detail.empty() ? "\"" : ", \"") + l + "\"";
     }
-    const bool found =
-        std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(want) != std::string::npos; });
+    const bool found = std::any_of(lines.begin(), lines.end(),
+                                   [&](const std::string& l) { return l.find(want) != std::string::npos; });
     return found == step.value("shown", true);
 }
 
