@@ -33,6 +33,9 @@ namespace {
 constexpr int kChoiceChinese = 0;
 
 constexpr double kUiScaleStep = 0.1;
+// The interface size buttons' signs: the card's gold, and a dim blue-grey when there is no step.
+constexpr glm::vec4 kSignColour{0xF7 / 255.0f, 0xC9 / 255.0f, 0x48 / 255.0f, 1.0f};
+constexpr glm::vec4 kSignDimmed{0x5F / 255.0f, 0x7A / 255.0f, 0x8C / 255.0f, 0.6f};
 
 struct DrawnScale {
     float now = 1.0f;        // the interface's size as drawn, 1 at the layout's own
@@ -259,11 +262,17 @@ void SettingPanel::ShowAccessOptions() {
     if (engine::Text* label = uiScaleValue.get()) {
         label->SetText(fmt::format("{:.0f}%", drawn.now * 100.0f));
     }
-    if (engine::Button* up = uiScaleUp.get()) {
-        up->SetInteractable(drawn.oneStepUp > drawn.now + 1e-3f);
-    }
-    if (engine::Button* down = uiScaleDown.get()) {
-        down->SetInteractable(drawn.now > engine::UiSystem::kMinInterfaceScale + 1e-3f);
+    for (const auto& [button, can] :
+         {std::pair{uiScaleUp.get(), drawn.oneStepUp > drawn.now + 1e-3f},
+          std::pair{uiScaleDown.get(), drawn.now > engine::UiSystem::kMinInterfaceScale + 1e-3f}}) {
+        if (button == nullptr) {
+            continue;
+        }
+        button->SetInteractable(can);
+        // Its sign dims too: the tint alone hardly shows on the dark round face.
+        if (auto* sign = button->gameObject()->GetComponentInChildren<engine::Text>()) {
+            sign->color = can ? kSignColour : kSignDimmed;
+        }
     }
 }
 
