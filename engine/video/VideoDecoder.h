@@ -1,7 +1,8 @@
 #pragma once
 // Reads a video file with libavformat and libavcodec: its pictures one after
 // the other as RGBA (scaled by libswscale to fit kMaxEdge), and its whole
-// sound track as 16-bit samples. Made and used on one thread.
+// sound track as 16-bit samples. Made and used on one thread. The libav
+// libraries are loaded with the decoder module when the first file is opened.
 
 #include <cstdint>
 #include <filesystem>
@@ -58,10 +59,11 @@ public:
     // most two channels; nothing when there is none or it cannot be decoded (logged).
     std::optional<DecodedAudio> ReadAudio(double maxSeconds = 120) const;
 
+    // Where the decoder module is looked for: next to the executable, then where the build made it.
+    static std::filesystem::path ModulePath();
+
 private:
-    struct State;
-    std::unique_ptr<State> state_;
-    std::filesystem::path file_;
+    std::unique_ptr<class VideoDecoderImpl> impl_;  // null until a file is opened
 };
 
 }  // namespace engine

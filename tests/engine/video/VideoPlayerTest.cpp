@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
@@ -49,6 +51,20 @@ protected:
     engine::RawImage* screen = nullptr;
     engine::VideoPlayer* player = nullptr;
 };
+
+// The libav libraries, and the hundred-odd libraries they bring, are mapped when the first video is
+// opened, not at every start of the game.
+TEST_F(VideoPlayerTest, TheVideoLibrariesAreLoadedWithTheFirstVideo) {
+    auto mapped = [] {
+        std::ifstream maps("/proc/self/maps");
+        const std::string all((std::istreambuf_iterator<char>(maps)), std::istreambuf_iterator<char>());
+        return all.find("libavcodec") != std::string::npos;
+    };
+    EXPECT_FALSE(mapped());
+    engine::VideoDecoder decoder;
+    ASSERT_TRUE(decoder.Open(Clip()));
+    EXPECT_TRUE(mapped());
+}
 
 TEST_F(VideoPlayerTest, TheDecoderReadsEveryPictureInOrderAndTheWholeSoundTrack) {
     engine::VideoDecoder decoder;
