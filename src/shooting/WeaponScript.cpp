@@ -301,7 +301,12 @@ void WeaponScript::AimOrRest(GameManager* gm) {
     notshout = press->aimByPointer() && world().input().mousePosition().y < kNoFireStrip;
     IBattleScreen& screen = Port<IBattleScreen>(world());
     screen.changeshout(notshout);
-    screen.openLens();
+    // The strip warns a finger where its release will not fire; a trigger or Space has no such place.
+    if (press->aimByPointer()) {
+        screen.openLens();
+    } else {
+        screen.closeLens();
+    }
     if (self->localPosition() != starv3 && down < 1) {
         down = std::min(1.0f, down + kRaiseRate * dt);
         self->SetLocalPosition(Lerp(changev3, starv3, down));

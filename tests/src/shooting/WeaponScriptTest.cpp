@@ -190,6 +190,20 @@ TEST_F(WeaponReleaseTest, NoFireStripIsReportedWhileAiming) {
     EXPECT_FALSE(screen.inStrip);
     EXPECT_GT(screen.lensOpened, 0);
     EXPECT_GT(screen.lensClosed, 0);
+    Release();
+    Frames(40);
+
+    // Held up by Space, the gun has no finger to warn: the strip stays hidden, wherever the
+    // pointer happens to rest.
+    driver->Move({640.0f, 100.0f});
+    const int opened = screen.lensOpened;
+    driver->Schedule({world->time().frameCount + 1, engine::PointerAction::Key, {}, "space", {}});
+    Frames(20);
+    ASSERT_TRUE(weapon->isAiming);
+    EXPECT_EQ(screen.lensOpened, opened);
+    EXPECT_FALSE(screen.inStrip);
+    driver->Schedule({world->time().frameCount + 1, engine::PointerAction::KeyUp, {}, "space", {}});
+    Frames(5);
 }
 
 TEST_F(WeaponTest, EachFireModeTakesOneBullet) {
