@@ -4,6 +4,7 @@
 #include "engine/io/Environment.h"
 #include "src/core/EventCenter.h"
 #include "src/crosspromo/CrossDownManager.h"
+#include "src/ports/Ports.h"
 
 namespace reef {
 
@@ -45,6 +46,13 @@ void CrossPromoTrigger::OnWonStageLeft() {
 
 engine::Routine CrossPromoTrigger::OpenSoon() {
     co_await engine::WaitForSecondsRealtime(kDelaySeconds);
+    // A question on the menu (the rating, a new gun) is answered first: the widget would lie
+    // over it and take the taps meant for it.
+    engine::World* w = &world();
+    co_await engine::WaitUntil([this, w] {
+        const GameState now = probe_.Read(*w);
+        return (now != GameState::Menu && now != GameState::None) || !Port<IMainMenu>(*w).AwaitingAnswer();
+    });
     pending_ = false;
     // A player who went straight into the next stage is not interrupted.
     const GameState state = probe_.Read(world());

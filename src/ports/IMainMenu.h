@@ -26,6 +26,9 @@ public:
     virtual void AddMoney(int amount, int coinCount);
     // Something the player asked for is still loading (an ad): the busy spinner.
     virtual void ShowBusy() {}
+    // A prompt on the menu waits for the player's answer (a panel is open over home, or the
+    // rating question is on its way): nothing that opens by itself may cover it.
+    virtual bool AwaitingAnswer() const { return false; }
 };
 
 }  // namespace reef

@@ -111,6 +111,14 @@ void FailPanel::Ad2CallBack() {
         tamiro_game_battlemap(GameManager::Instance()->nowLevel, kBattleRevivedByAd, kCasualMode));
 }
 
+bool FailPanel::Back() {
+    if (!first) {
+        return false;
+    }
+    btn_NoClick();
+    return true;
+}
+
 bool FailPanel::FreeReviveLeft() const {
     GameManager* gm = GameManager::Instance();
     return gm != nullptr && gm->freeRevivesUsed < kFreeRevives;

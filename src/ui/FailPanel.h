@@ -47,6 +47,9 @@ public:
     void btn_YesClick();
     void Ad2CallBack();
     void btn_NoClick();
+    // Esc or the pad's B: the "no" of the revive question, while it is still open (not once a
+    // revive's advert was asked for); false when there is nothing to do.
+    bool Back();
     void btn_FreeClick();
 
     static void Reflect(engine::TypeBuilder<FailPanel>& t);

@@ -333,6 +333,17 @@ void SuccessPanel::btn_GetClick() {
     EventCenter::Broadcast(EventTypeEnum::WonStageLeft);
 }
 
+bool SuccessPanel::Back() {
+    engine::Button* get = btn_Get.get();
+    // Before the stars have played the collect button is not there to press; after a payment
+    // there is nothing left to leave by.
+    if (collected_ || get == nullptr || !get->gameObject()->activeInHierarchy()) {
+        return false;
+    }
+    btn_GetClick();
+    return true;
+}
+
 void SuccessPanel::btn_AdGetClick() {
     if (collected_) {
         return;

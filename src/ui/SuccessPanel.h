@@ -72,6 +72,9 @@ public:
     engine::Routine StarTween(int starCount);
     void ResetPanel();
     void btn_GetClick();
+    // Esc or the pad's B: the collect button's way out (the single reward), once it is shown and
+    // nothing was paid yet; false when there is nothing to do.
+    bool Back();
     void btn_AdGetClick();
     void Ad1CallBack();
     void close();

@@ -25,10 +25,12 @@
 #include "src/shooting/GUNController.h"
 #include "src/ui/BattlePanel.h"
 #include "src/ui/ConfirmPanel.h"
+#include "src/ui/FailPanel.h"
 #include "src/ui/GameSwitches.h"
 #include "src/ui/JuHuaPanel.h"
 #include "src/ui/MenuHooks.h"
 #include "src/ui/PausePanel.h"
+#include "src/ui/RewardAdCard.h"
 #include "src/ui/ShowArrow.h"
 #include "src/ui/StagePanel.h"
 #include "src/ui/SuccessPanel.h"
@@ -414,6 +416,11 @@ void UIController::OnEscape() {
     if (const GUNController* gun = GUNController::Instance.get(); gun != nullptr && gun->keptUp()) {
         return;
     }
+    // An advert on screen is answered on its card: Esc must not leave the panel behind it
+    // (a reward paid there would make the advert's own worth nothing).
+    if (auto* ads = world().FindService<RewardAdPresenter>(); ads != nullptr && ads->current() != nullptr) {
+        return;
+    }
     UIManager* panels = UIManager::Instance();
     UIBase* top = panels->Top();
     if (auto* question = dynamic_cast<ConfirmPanel*>(top)) {
@@ -425,9 +432,15 @@ void UIController::OnEscape() {
         if (gm != nullptr && gm->gameState == GameState::Battle) {
             panels->PushPanel(UIPanelType::PausePanel);
         }
+    } else if (auto* won = dynamic_cast<SuccessPanel*>(top)) {
+        // The plain collect, once it is offered; never a second payment.
+        won->Back();
+    } else if (auto* down = dynamic_cast<FailPanel*>(top)) {
+        // The revive question's "no", as its countdown would answer.
+        down->Back();
     } else if (top != nullptr) {
-        // A pop-up that a tap beside it closes closes on Esc too; the others (the results)
-        // are answered with their own buttons.
+        // A pop-up that a tap beside it closes closes on Esc too; the others are answered
+        // with their own buttons.
         if (top->AutoPop) {
             top->PopByBackground();
         }
@@ -617,7 +630,16 @@ void UIController::OpenRefill(int slot) {
 }
 
 void UIController::ShowRate() {
+    ratePending_ = true;
     StartCoroutine(RateRoutine());
+}
+
+bool UIController::AwaitingAnswer() const {
+    const UIManager* panels = UIManager::Instance();
+    const bool panelOpen =
+        panels != nullptr && std::any_of(panels->panelStack.begin(), panels->panelStack.end(),
+                                         [](const engine::Ref<UIBase>& p) { return p.alive(); });
+    return ratePending_ || panelOpen;
 }
 
 engine::Routine UIController::RateRoutine() {
@@ -635,6 +657,7 @@ engine::Routine UIController::RateRoutine() {
                                                  });
     });
     UIManager::Instance()->PushPanel(UIPanelType::RatePanel);
+    ratePending_ = false;
 }
 
 void UIController::ShowTrophy(int /*index*/) {

@@ -98,6 +98,7 @@ public:
     void ShowDownPanel(float seconds) override;
     void GameFailedExit() override;
     void ShowBusy() override;
+    bool AwaitingAnswer() const override;
     // --- the rest of what the game manager asks of the menu ---
     void PopPanel(const std::string& objectName) override;
     void ActivateHomePanel(int index) override;
@@ -156,6 +157,8 @@ private:
 
     bool listening_ = false;
     bool warnedAddmin_ = false;
+    // ShowRate was asked and the question is not on the stack yet.
+    bool ratePending_ = false;
     // The menu's bars are in: off from the play button until the way back.
     bool menuShown_ = true;
     std::vector<std::pair<engine::Ref<engine::RectTransform>, glm::vec2>> resting_;

@@ -58,8 +58,11 @@ public:
     std::vector<std::string> popped;
     std::vector<float> downPanel;
     std::vector<int> homePanels;
+    // A question waits on the menu (the rating, a new gun).
+    bool asking = false;
 
     void GameFailedExit() override { ++gameFailedExit; }
+    bool AwaitingAnswer() const override { return asking; }
     void PopPanel(const std::string& name) override { popped.push_back(name); }
     void ShowDownPanel(float seconds) override { downPanel.push_back(seconds); }
     void ActivateHomePanel(int index) override { homePanels.push_back(index); }

@@ -11,7 +11,9 @@
 #include "src/crosspromo/CrossPrefab.h"
 #include "src/crosspromo/CrossPromoTrigger.h"
 #include "src/game/GameManager.h"
+#include "src/ports/Ports.h"
 #include "tests/src/crosspromo/CrossFixture.h"
+#include "tests/support/RecordingPorts.h"
 
 namespace reef::test {
 namespace {
@@ -258,6 +260,27 @@ TEST_F(CrossPrefabTest, AWonStageOpensItBackHomeAtMostOnceInFiveMinutes) {
     r.Frames(200);
     EXPECT_NE(widget(), nullptr);
     EXPECT_EQ(trigger->shown(), 2);
+}
+
+TEST_F(CrossPrefabTest, AQuestionOnTheMenuIsAnsweredBeforeTheWidgetOpens) {
+    // The menu with the rating question open over home.
+    RecordingMainMenu menu;
+    menu.asking = true;
+    CrossRun& r = ReadyRun();
+    r.world.Service<Ports>().Install<IMainMenu>(&menu);
+    r.manager->gameObject()->AddComponent<CrossPromoTrigger>();
+    GameManager* gm = GameManager::Instance();
+    auto widget = [&] { return r.world.FindObjectOfType<CrossPrefab>(); };
+    gm->gameState = GameState::Success;
+    r.Frames(5);
+    gm->gameState = GameState::Menu;
+    EventCenter::Broadcast(EventTypeEnum::WonStageLeft);
+    r.Frames(static_cast<int>(CrossPromoTrigger::kDelaySeconds * 50) + 300);
+    EXPECT_EQ(widget(), nullptr) << "not over the question";
+    menu.asking = false;
+    r.Frames(2);
+    EXPECT_NE(widget(), nullptr) << "once it is answered";
+    r.world.Service<Ports>().Uninstall<IMainMenu>(&menu);
 }
 
 }  // namespace

@@ -35,6 +35,7 @@
 #include "src/ui/StagePanel.h"
 #include "src/ui/StarCollectionMove.h"
 #include "src/ui/SuccessPanel.h"
+#include "src/ui/UIController.h"
 #include "src/ui/UIManager.h"
 #include "tests/support/FakeWeapon.h"
 #include "tests/support/PopPanelCanvas.h"
@@ -452,6 +453,67 @@ TEST_F(ResultsPanelTest, LosingClearsTheTrophyOfThisBattle) {
     gm->SetGetTrophy(true);
     Lose(10);
     EXPECT_FALSE(gm->GetTrophy());
+}
+
+// --- Esc on the results ---
+
+// Esc (or the pad's B) is the panel's plain way out, through the menu controller that hears it:
+// the single reward once the collect button is there, the revive question's "no" while it is
+// open; never a second payment, never past an answer already given.
+class ResultsEscapeTest : public ResultsPanelTest {
+protected:
+    void SetUp() override {
+        ResultsPanelTest::SetUp();
+        world->Find("UICanvas")->AddComponent<UIController>();
+        Frames(1);
+    }
+    void Esc() {
+        const uint64_t next = world->time().frameCount + 1;
+        driver->Schedule({next, engine::PointerAction::Key, {}, "escape", {}});
+        driver->Schedule({next + 1, engine::PointerAction::KeyUp, {}, "escape", {}});
+        Frames(2);
+    }
+};
+
+TEST_F(ResultsEscapeTest, EscOnTheVictoryCollectsTheSingleRewardOnceTheButtonIsThere) {
+    Win(3, 120, 100);
+    const int before = Money();
+    Esc();
+    EXPECT_EQ(TopName(), "SuccessPanel(Clone)") << "before the stars have played there is no way out yet";
+    EXPECT_EQ(Money(), before);
+    StarsShown();
+    Esc();
+    EXPECT_EQ(Money(), before + 120);
+    EXPECT_EQ(TopName(), "<none>");
+    EXPECT_EQ(gm->gameState, GameState::Menu);
+
+    // After the triple reward is paid, Esc in the half second before it closes pays nothing more.
+    Win(3, 120, 100);
+    StarsShown();
+    ASSERT_TRUE(Click(std::string(kSuccess) + "btn_Double"));
+    AdWatched();
+    Esc();
+    Seconds(1);
+    EXPECT_EQ(Money(), before + 120 + 360);
+    EXPECT_EQ(TopName(), "<none>");
+}
+
+TEST_F(ResultsEscapeTest, EscOnTheReviveQuestionGivesUpOnlyWhileItIsOpen) {
+    Lose(12);
+    Esc();
+    EXPECT_EQ(reload.reloads, 1);
+    EXPECT_EQ(TopName(), "<none>");
+    EXPECT_EQ(gm->gameState, GameState::Menu);
+
+    // The revive's advert asked for: Esc does not give the battle up behind it.
+    reload.reloads = 0;
+    Lose(12);
+    ASSERT_TRUE(Click(std::string(kFail) + "btn_Yes"));
+    Esc();
+    EXPECT_EQ(reload.reloads, 0);
+    EXPECT_EQ(TopName(), "FailPanel(Clone)");
+    AdWatched();
+    EXPECT_EQ(gm->gameState, GameState::Battle);
 }
 
 // --- the coin burst ---
