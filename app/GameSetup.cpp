@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/anim/AnimTypes.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/io/Environment.h"
 #include "engine/io/Paths.h"
@@ -122,6 +123,10 @@ WindowOutcome Game::OpenWindow(engine::WindowVisibility visibility, int width, i
             window_->Present();
         }
     });
+    // Quiet while the game's own copy (a replay watched again) plays in the window's place.
+    window_->setSilenced = [&world](bool silenced) {
+        world.Service<engine::Audio>().backend().SetSilenced(silenced);
+    };
     // Shown ads get the on-screen card; headless runs let them play unseen.
     InstallRewardAdCard(world);
     // The interface is drawn after the 3D view, from this frame's widgets (headless runs

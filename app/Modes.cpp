@@ -29,7 +29,7 @@ std::string StartSceneName(Game& game, const Options& options) {
 // --stage's stage, or the start scene; false (logged) when it cannot be loaded.
 bool StartGame(Game& game, const Options& options) {
     engine::World& world = game.world();
-    const bool started = options.stage > 0 ? StageStarter::Start(world, options.stage).has_value()
+    const bool started = options.stage > 0 ? StageStarter::StartRecorded(world, options.stage).has_value()
                                            : world.scenes().LoadSceneNow(StartSceneName(game, options));
     if (started) {
         world.Service<Ports>().WarnAboutStandIns();

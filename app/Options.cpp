@@ -1,7 +1,9 @@
 #include "app/Options.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include <CLI/CLI.hpp>
 
@@ -10,15 +12,29 @@
 
 namespace reef::app {
 
-std::filesystem::path ReplayDataDir() {
+ReplayDataFolder::ReplayDataFolder() {
     std::error_code ec;
-    std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+    const std::filesystem::path base = std::filesystem::temp_directory_path(ec);
     std::string pattern = ((ec ? std::filesystem::path("/tmp") : base) / "reefhunt-replay-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        engine::log::Error("replay: no data folder of its own can be made under {}; using {}", base.string(),
-                           pattern);
+    made_ = ::mkdtemp(pattern.data()) != nullptr;
+    if (!made_) {
+        engine::log::Error("replay: no data folder of its own can be made under {} ({}); using {}",
+                           base.string(), std::strerror(errno), pattern);
     }
-    return pattern;
+    path_ = pattern;
+}
+
+ReplayDataFolder::~ReplayDataFolder() {
+    if (!made_) {
+        // Not ours: whatever is there stays.
+        return;
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+    if (ec) {
+        engine::log::Warning("replay: its data folder {} could not be removed: {}", path_.string(),
+                             ec.message());
+    }
 }
 
 Mode Options::mode() const {
@@ -34,20 +50,20 @@ Mode Options::mode() const {
     return screenshot.empty() ? Mode::Play : Mode::Screenshot;
 }
 
-GameSetup Options::Setup() const {
+GameSetup Options::Setup(const std::filesystem::path& replayData) const {
     GameSetup setup;
     setup.assets = assetsDir.empty() ? engine::AppPaths::DefaultAssets(REEF_ASSETS_DIR)
                                      : std::filesystem::path(assetsDir);
     setup.generatedAssets = REEF_GENERATED_ASSETS_DIR;
     setup.dataDir =
         dataDir.empty() ? engine::AppPaths::DefaultPersistentData() : std::filesystem::path(dataDir);
-    if (!replay.empty()) {
-        setup.dataDir = ReplayDataDir();
-        // A replay is no play: the event log hears nothing of it.
-        setup.overrides.push_back("logServerUrl=");
-    }
     setup.settingsFile = settingsFile;
     setup.overrides = overrides;
+    if (!replay.empty()) {
+        setup.dataDir = replayData;
+        // A replay is no play: the event log hears nothing of it, whatever else was set.
+        setup.overrides.push_back("logServerUrl=");
+    }
     setup.seed = seed;
     return setup;
 }

@@ -51,12 +51,25 @@ struct Options {
 
     Mode mode() const;
     // The folders, settings and seed of the game these options describe. A replay plays in a
-    // data folder of its own, so the player's save is never touched by it.
-    GameSetup Setup() const;
+    // data folder of its own (`replayData`), so the player's save is never touched by it.
+    GameSetup Setup(const std::filesystem::path& replayData = {}) const;
 };
 
-// A new, empty folder under the system's temporary folder for a replay's game.
-std::filesystem::path ReplayDataDir();
+// A new, empty folder under the system's temporary folder for a replay's game, removed with
+// everything in it when this goes (after the game that wrote into it).
+class ReplayDataFolder {
+public:
+    ReplayDataFolder();
+    ~ReplayDataFolder();
+    ReplayDataFolder(const ReplayDataFolder&) = delete;
+    ReplayDataFolder& operator=(const ReplayDataFolder&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+    bool made_ = false;
+};
 
 // The options, or the exit code when the command line asked for help or was
 // wrong (the reason is printed).

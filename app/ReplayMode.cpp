@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "app/Modes.h"
+#include "app/StageStarter.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -72,26 +73,33 @@ int RunReplay(Game& game, const Options& options) {
         std::printf("replay=%s refused: %s\n", options.replay.c_str(), error.c_str());
         return kExitBadReplay;
     }
-    const std::string menu = HomeSceneName(world.Service<engine::Environment>().settings);
-    if (!world.scenes().LoadSceneNow(menu)) {
-        return kExitNoStart;
-    }
-    auto menuReady = [] {
-        StagePanel* panel = StagePanel::Instance.get();
-        return panel != nullptr && !panel->switching();
-    };
-    if (!RunUntil(game, FramesOf(game, kMenuSeconds), menuReady)) {
-        engine::log::Error("replay: the menu's stage panel did not come up");
-        return kExitNoStart;
-    }
-    StagePanel* panel = StagePanel::Instance.get();
-    ReplayRecorder& recorder = ReplayRecorder::On(*panel->transform()->root()->gameObject());
+    ReplayRecorder& recorder = ReplayRecorder::Of(world);
     const int stage = replay->stage;
     const std::string result = replay->result;
     const StageDigest recorded = replay->end;
+    const ReplayStart start = replay->start;
     recorder.Expect(std::move(*replay));
-    if (!panel->PlayStageFresh(stage)) {
-        return kExitNoStart;
+    if (start == ReplayStart::Stage) {
+        // Straight into the stage, as --stage started it.
+        if (!StageStarter::StartRecorded(world, stage)) {
+            return kExitNoStart;
+        }
+    } else {
+        const std::string menu = HomeSceneName(world.Service<engine::Environment>().settings);
+        if (!world.scenes().LoadSceneNow(menu)) {
+            return kExitNoStart;
+        }
+        auto menuReady = [] {
+            StagePanel* panel = StagePanel::Instance.get();
+            return panel != nullptr && !panel->switching();
+        };
+        if (!RunUntil(game, FramesOf(game, kMenuSeconds), menuReady)) {
+            engine::log::Error("replay: the menu's stage panel did not come up");
+            return kExitNoStart;
+        }
+        if (!StagePanel::Instance->PlayStageFresh(stage)) {
+            return kExitNoStart;
+        }
     }
     const uint64_t limit = recorded.frames + FramesOf(game, kMenuSeconds + kGraceSeconds);
     if (!RunUntil(game, limit, [&recorder] { return recorder.outcome().has_value(); })) {

@@ -15,6 +15,8 @@
 #include "src/data/WeaponType.h"
 #include "src/game/GameManager.h"
 #include "src/ports/Ports.h"
+#include "src/replay/ReplayRecorder.h"
+#include "src/save/SaveCodec.h"
 #include "src/save/SaveData.h"
 #include "src/save/SaveManager.h"
 #include "src/ui/BattlePanel.h"
@@ -236,6 +238,21 @@ std::optional<StageStart> StageStarter::Start(engine::World& world, int stage) {
     gm->gameState = GameState::Battle;
     engine::log::Info("stage {} started in scene \"{}\" with weapon {}", stage, *scene, start.weaponId);
     return start;
+}
+
+std::optional<StageStart> StageStarter::StartRecorded(engine::World& world, int stage) {
+    // The record as the battle starts from it, made now when there is none yet (a first start:
+    // whatever making it draws is drawn before the seed), and taken before the battle screen
+    // opening with the stage marks the species it introduces.
+    std::string save = SaveCodec::ToText(SaveData::Instance());
+    ReplayRecorder& recorder = ReplayRecorder::Of(world);
+    const uint32_t seed = recorder.NextSeed();
+    world.random().InitState(seed);
+    std::optional<StageStart> started = Start(world, stage);
+    if (started) {
+        recorder.Begin(stage, seed, ReplayStart::Stage, std::move(save));
+    }
+    return started;
 }
 
 }  // namespace reef::app

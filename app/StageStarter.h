@@ -46,6 +46,9 @@ public:
     // Loads the stage's scene now and starts the battle; empty (logged) when
     // the stage, its scene, the scene's game manager or the battle screen is missing.
     static std::optional<StageStart> Start(engine::World& world, int stage);
+    // Start, from a seed of its own, recorded as a replay (or played back from the one the
+    // world's replay recorder expects).
+    static std::optional<StageStart> StartRecorded(engine::World& world, int stage);
 };
 
 }  // namespace reef::app

@@ -49,6 +49,7 @@ StageReport AutoplayRunner::PlayStage(int stage, double timeLimitSeconds) {
         report.refusal = menu.PressPlay(stage);
     }
     if (report.refusal != MenuRefusal::None) {
+        report.interrupted = world_.quitRequested();
         return report;
     }
     if (GameManager* gm = world_.FindObjectOfType<GameManager>(); gm != nullptr && gm->nowWeapon) {
@@ -68,8 +69,10 @@ StageReport AutoplayRunner::PlayStage(int stage, double timeLimitSeconds) {
     GameState endedAs = GameState::Battle;
     while (result == StageResult::Running) {
         if (driver_.RunFrames(1) == 0) {
+            // Nothing more is played or answered: the run ends here, the stage undecided.
             engine::log::Warning("autoplay: stage {} stopped by a quit request", stage);
-            break;
+            report.interrupted = true;
+            return report;
         }
         ++report.frames;
         GameManager* gm = world_.FindObjectOfType<GameManager>();
@@ -144,6 +147,11 @@ std::vector<StageReport> AutoplayRunner::Play(int count, int first, std::FILE* o
     std::vector<StageReport> reports;
     for (int i = 0; i < count; ++i) {
         reports.push_back(PlayStage(first + i, timeLimitSeconds));
+        if (reports.back().interrupted) {
+            engine::log::Info("autoplay: stage {} was cut short by the quit; not reported", first + i);
+            reports.pop_back();
+            break;
+        }
         if (out != nullptr) {
             std::fprintf(out, "%s\n", FormatStageLine(reports.back()).c_str());
             std::fflush(out);

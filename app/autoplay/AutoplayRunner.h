@@ -41,6 +41,9 @@ struct StageReport {
     double seconds = 0;
     int revives = 0;
     BotStats bot;
+    // The run was asked to end (a quit, a signal) before the stage was decided: it is neither
+    // won nor lost, and no line is printed for it.
+    bool interrupted = false;
 };
 
 std::string FormatStageLine(const StageReport& report);

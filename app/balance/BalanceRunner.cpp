@@ -1,6 +1,7 @@
 #include "app/balance/BalanceRunner.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,6 +23,7 @@
 #include "app/balance/BalanceChart.h"
 #include "engine/core/Log.h"
 #include "engine/io/Environment.h"
+#include "engine/platform/QuitSignals.h"
 #include "src/GameTypes.h"
 #include "src/data/MyData.h"
 #include "src/save/SaveData.h"
@@ -313,6 +315,11 @@ int BalanceRunner::RunJob(const BalanceOptions& options, const BalanceSetup& set
                     : HomeSceneName(game.world().Service<engine::Environment>().settings);
             autoplay::AutoplayRunner runner(game.world(), game.driver(), menu, StyleOf(policy));
             const autoplay::StageReport report = runner.PlayStage(stage, options.timeLimitSeconds);
+            if (report.interrupted) {
+                // Stopped, not played out: no result of it goes into the report.
+                fs::remove_all(dir, ec);
+                break;
+            }
             result.won = report.won;
             result.stars = report.won ? report.stars : 0;
             result.bullets = report.bullets;
@@ -356,6 +363,7 @@ int BalanceRunner::Run(const BalanceOptions& options, const BalanceSetup& setup,
     int failed = 0;
     size_t done = 0;
     const int jobs = std::max(1, options.jobs);
+    bool stopping = false;
     while (!queue.empty() || !running.empty()) {
         while (!queue.empty() && static_cast<int>(running.size()) < jobs) {
             const Job job = queue.back();
@@ -375,6 +383,19 @@ int BalanceRunner::Run(const BalanceOptions& options, const BalanceSetup& setup,
         }
         int status = 0;
         const pid_t pid = waitpid(-1, &status, 0);
+        if (pid < 0 && errno == EINTR) {
+            if (engine::QuitSignal() != 0 && !stopping) {
+                stopping = true;
+                // Asked to stop: no more jobs; the running ones are asked too, and waited for.
+                engine::log::Warning("balance: stopped by a signal; ending the {} running jobs",
+                                     running.size());
+                queue.clear();
+                for (const auto& [worker, job] : running) {
+                    ::kill(worker, SIGTERM);
+                }
+            }
+            continue;
+        }
         if (pid < 0) {
             engine::log::Error("balance: waiting for the workers failed: {}", std::strerror(errno));
             return 1;
@@ -401,6 +422,11 @@ int BalanceRunner::Run(const BalanceOptions& options, const BalanceSetup& setup,
         engine::log::Info("balance: {} of {} jobs done ({})", done, total, name);
     }
 
+    if (engine::QuitSignal() != 0) {
+        // Part of the stages only: a report of them would read as the whole.
+        engine::log::Warning("balance: stopped before the end; no report is written");
+        return 1;
+    }
     std::vector<StageSummary> summaries;
     for (Policy p : policies) {
         if (policies.size() > 1 && out != nullptr) {

@@ -21,6 +21,9 @@ public:
     virtual void Stop(VoiceId voice) = 0;
     virtual void SetVolume(VoiceId voice, float volume) = 0;
     virtual void SetPaused(VoiceId voice, bool paused) = 0;
+    // Every voice heard at no volume (true) or as set again; voices keep playing and keep their
+    // own volumes, so timing is the same either way.
+    virtual void SetSilenced(bool /*silenced*/) {}
     // The clip will not be played again (a clip made in code, such as a
     // video's sound, about to be freed): its voices stop and whatever the
     // backend made of it is released.

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/JsonReader.h"
 #include "engine/platform/InputScript.h"
+#include "engine/platform/QuitSignals.h"
 
 namespace engine {
 
@@ -92,6 +93,10 @@ uint64_t HeadlessDriver::RunFrames(uint64_t count, Pacing pacing) {
     const auto stepLength = std::chrono::duration<double>(step());
     uint64_t ran = 0;
     while (ran < count && !world_.quitRequested()) {
+        if (QuitSignal() != 0) {
+            world_.RequestQuit();
+            break;
+        }
         world_.RunFrame(step());
         ++ran;
         if (pacing == Pacing::WallClock) {

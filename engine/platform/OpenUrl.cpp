@@ -85,14 +85,4 @@ bool OpenUrl(const std::string& url) {
     return true;
 }
 
-bool StartOwnCopy(const std::vector<std::string>& arguments) {
-    std::error_code ec;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) {
-        log::Error("the game cannot find its own program ({}); nothing started", ec.message());
-        return false;
-    }
-    return Spawn(self.string(), arguments, "the game's own copy");
-}
-
 }  // namespace engine

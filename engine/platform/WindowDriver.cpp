@@ -8,6 +8,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Display.h"
+#include "engine/platform/OwnCopy.h"
+#include "engine/platform/QuitSignals.h"
 
 namespace engine {
 
@@ -166,6 +168,9 @@ void WindowDriver::FollowHold() {
 }
 
 void WindowDriver::HandleEvents() {
+    if (QuitSignal() != 0 && !world_.quitRequested()) {
+        world_.RequestQuit();
+    }
     if (window_ == nullptr) {
         return;
     }
@@ -313,6 +318,12 @@ uint64_t WindowDriver::Run(uint64_t maxFrames) {
     uint64_t ran = 0;
     Clock::time_point due = Clock::now();
     while (!world_.quitRequested() && (maxFrames == 0 || ran < maxFrames)) {
+        if (OwnCopy* copy = world_.FindService<OwnCopy>(); copy != nullptr && copy->Running()) {
+            StepAsideFor(*copy);
+            // The time away is no time played: the clock starts again from now.
+            due = Clock::now();
+            continue;
+        }
         const double seconds = 1.0 / std::max(1, world_.time().targetFrameRate);
         const auto step = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
         Clock::time_point now = Clock::now();
@@ -344,6 +355,38 @@ uint64_t WindowDriver::Run(uint64_t maxFrames) {
         setDrawing(true);
     }
     return ran;
+}
+
+void WindowDriver::StepAsideFor(OwnCopy& copy) {
+    if (window_ == nullptr) {
+        return;
+    }
+    log::Info("window: hidden while the game's own copy runs in its place");
+    Notify(ApplicationNotice::Paused);
+    if (setSilenced) {
+        setSilenced(true);
+    }
+    SDL_HideWindow(window_);
+    while (copy.Running()) {
+        if (QuitSignal() != 0) {
+            // Asked to end meanwhile: the copy goes first, then this run ends as usual.
+            copy.Stop();
+        }
+        // The hidden window still answers the desktop, and a quit from it is kept for later.
+        SDL_PumpEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    SDL_ShowWindow(window_);
+    SDL_RaiseWindow(window_);
+    // The hiding and showing reported by the desktop are this step aside, told already.
+    SDL_PumpEvents();
+    SDL_FlushEvent(SDL_WINDOWEVENT);
+    SendDrawableSize();
+    if (setSilenced) {
+        setSilenced(false);
+    }
+    Notify(ApplicationNotice::Resumed);
+    log::Info("window: shown again");
 }
 
 std::string KeyName(int sdlKeycode) {

@@ -4,6 +4,8 @@
 // touch, y from the bottom; keys; game controllers, hot-plugged; the window
 // size), and runs fixed steps of 1/targetFrameRate in real time, so a battle
 // plays the same from its recorded input. Also works with SDL_VIDEODRIVER=offscreen.
+// While the game's own copy runs in its place (OwnCopy), the window hides and the
+// game holds still.
 
 #include <cstdint>
 #include <functional>
@@ -17,6 +19,8 @@
 struct SDL_Window;
 
 namespace engine {
+
+class OwnCopy;
 
 enum class WindowVisibility { Shown, Hidden };
 
@@ -61,6 +65,8 @@ public:
     // Whether the next frames are drawn (the renderer's switch); the loop skips drawing the
     // frames it catches up with.
     std::function<void(bool)> setDrawing;
+    // Silences (true) or restores the game's sound while the window is away (an OwnCopy runs).
+    std::function<void(bool)> setSilenced;
     // One frame of `seconds` (a fixed step for screenshots), then the picture is shown. The window's
     // context is made current first, so two drivers in one process (a benchmark comparing two
     // scenes) each draw into their own window.
@@ -81,6 +87,8 @@ public:
 
 private:
     void Notify(ApplicationNotice notice);
+    // Hidden, silent and without frames while `copy` runs in the window's place.
+    void StepAsideFor(OwnCopy& copy);
     void HandleEvents();
     // Follows the feed's hold: a window whose input a replay holds back keeps its size.
     void FollowHold();
@@ -105,9 +113,6 @@ private:
 // Opens an address with the desktop's opener (xdg-open), started with an
 // argument vector, never through a shell. False (logged) when it cannot be started.
 bool OpenUrl(const std::string& url);
-// Starts this game's program again with `arguments` (a replay in a window of its own), without
-// waiting for it; false (logged) when it cannot be started.
-bool StartOwnCopy(const std::vector<std::string>& arguments);
 
 // The key name an SDL key code stands for in engine::Input ("escape", "space", "a", "left").
 std::string KeyName(int sdlKeycode);

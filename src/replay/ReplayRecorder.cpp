@@ -10,11 +10,13 @@
 
 namespace reef {
 
-ReplayRecorder& ReplayRecorder::On(engine::GameObject& host) {
-    if (auto* found = host.GetComponent<ReplayRecorder>()) {
+ReplayRecorder& ReplayRecorder::Of(engine::World& world) {
+    if (ReplayRecorder* found = Find(world)) {
         return *found;
     }
-    return *host.AddComponent<ReplayRecorder>();
+    engine::GameObject* host = world.CreateGameObject("ReplayRecorder");
+    world.DontDestroyOnLoad(host);
+    return *host->AddComponent<ReplayRecorder>();
 }
 
 ReplayRecorder* ReplayRecorder::Find(engine::World& world) {
@@ -34,12 +36,14 @@ uint32_t ReplayRecorder::NextSeed() {
     return static_cast<uint32_t>(world().random().Range(1, 0x7fffffff));
 }
 
-void ReplayRecorder::Begin(int stage, uint32_t seed) {
+void ReplayRecorder::Begin(int stage, uint32_t seed, ReplayStart start,
+                           std::optional<std::string> saveAtStart) {
     if (active_) {
         // A battle that never ended (its scene gave way to this one): kept as left.
-        Finish("left");
+        Finish(down_ ? "lose" : "left");
     }
     active_ = true;
+    down_ = false;
     startFrame_ = world().time().frameCount;
     engine::InputFeed& feed = world().Service<engine::InputFeed>();
     if (expected_) {
@@ -70,8 +74,9 @@ void ReplayRecorder::Begin(int stage, uint32_t seed) {
     current_ = {};
     current_.build = std::string(ReplayBuild());
     current_.stage = stage;
+    current_.start = start;
     current_.seed = seed;
-    current_.save = SaveCodec::ToText(SaveData::Instance());
+    current_.save = saveAtStart ? std::move(*saveAtStart) : SaveCodec::ToText(SaveData::Instance());
     if (const auto* env = world().FindService<engine::Environment>()) {
         for (const char* key : kInputSettings) {
             if (const auto it = env->settings.values().find(key); it != env->settings.values().end()) {
@@ -95,14 +100,23 @@ void ReplayRecorder::LateUpdate() {
         return;
     }
     GameManager* gm = world().FindObjectOfType<GameManager>();
-    if (gm == nullptr) {
-        Finish("left");
-    } else if (gm->gameState == GameState::Success) {
+    const GameState state = gm != nullptr ? gm->gameState : GameState::None;
+    if (state == GameState::Battle) {
+        // Back from the revive question: the battle goes on.
+        down_ = false;
+    } else if (state == GameState::Fail) {
+        // Out of bullets: a revive may still bring the battle back, so it is not over yet. Should
+        // the player give up, the stage ends as it stands now, before the scene is taken away.
+        down_ = true;
+        downEnd_ = TakeDigest(world());
+    } else if (state == GameState::Success) {
         Finish("win");
-    } else if (gm->gameState == GameState::Die || gm->gameState == GameState::Fail) {
+    } else if (state == GameState::Die) {
+        // Caught by a creature: no revive for that.
         Finish("lose");
-    } else if (gm->gameState != GameState::Battle) {
-        Finish("left");
+    } else {
+        // The scene went, or the game left the battle: given up at the revive question, or left.
+        Finish(down_ ? "lose" : "left");
     }
 }
 
@@ -116,7 +130,8 @@ void ReplayRecorder::StopListening() {
 void ReplayRecorder::Finish(const std::string& result) {
     active_ = false;
     StopListening();
-    StageDigest end = TakeDigest(world());
+    StageDigest end = result == "lose" && down_ ? downEnd_ : TakeDigest(world());
+    down_ = false;
     end.frames -= startFrame_;
     if (playing_) {
         playing_ = false;

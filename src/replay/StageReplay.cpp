@@ -6,13 +6,10 @@
 #include <spdlog/fmt/fmt.h>
 #include <nlohmann/json.hpp>
 
+#include "ReplayBuildId.h"
 #include "engine/core/Log.h"
 #include "engine/io/Resources.h"
 #include "src/save/SaveFile.h"
-
-#ifndef REEF_BUILD_ID
-#define REEF_BUILD_ID "dev"
-#endif
 
 namespace reef {
 
@@ -22,6 +19,9 @@ using Json = nlohmann::json;
 namespace {
 
 constexpr std::string_view kPrefix = "replay-";
+// How the "start" field names ReplayStart.
+constexpr const char* kStartedFromMenu = "menu";
+constexpr const char* kStartedAtStage = "stage";
 constexpr std::string_view kSuffix = ".json";
 
 // The sequence number in "replay-000042-stage3.json", or nothing for another file.
@@ -81,6 +81,7 @@ std::string ReplayToText(const StageReplay& r) {
     Json doc = {{"format", StageReplay::kFormat},
                 {"build", r.build},
                 {"stage", r.stage},
+                {"start", r.start == ReplayStart::Stage ? kStartedAtStage : kStartedFromMenu},
                 {"seed", r.seed},
                 {"result", r.result},
                 {"end",
@@ -137,6 +138,13 @@ std::optional<StageReplay> ReplayFromText(std::string_view text, const std::stri
             where);
         return std::nullopt;
     }
+    std::string start;
+    if (!Member(doc, "start", start) || (start != kStartedFromMenu && start != kStartedAtStage)) {
+        error = fmt::format("{} needs a \"start\" of \"{}\" or \"{}\" (how the battle was started)", where,
+                            kStartedFromMenu, kStartedAtStage);
+        return std::nullopt;
+    }
+    r.start = start == kStartedAtStage ? ReplayStart::Stage : ReplayStart::Menu;
     auto [at, ec] = std::from_chars(hash.data(), hash.data() + hash.size(), r.end.positionsHash, 16);
     if (ec != std::errc() || at != hash.data() + hash.size()) {
         error = fmt::format("{}: the end digest's hash \"{}\" is not a hexadecimal number", where, hash);

@@ -22,13 +22,19 @@
 
 namespace reef {
 
+// How the battle was started: from the menu's stage panel, or straight into the stage
+// (--stage), without the menu; a playback starts it the same way.
+enum class ReplayStart { Menu, Stage };
+
 struct StageReplay {
-    static constexpr int kFormat = 1;
+    // 2: a battle runs on through its revives, and says how it was started.
+    static constexpr int kFormat = 2;
     // How many replays the data folder keeps; the oldest go first.
     static constexpr size_t kKept = 20;
 
     std::string build;
     int stage = 0;
+    ReplayStart start = ReplayStart::Menu;
     uint32_t seed = 0;
     std::string save;  // the save record's text as the battle started
     // The settings that change what the same input does (kInputSettings), as they stood when

@@ -635,8 +635,7 @@ engine::Routine StagePanel::FreshBattle(int level, const MySceneData* row) {
     co_await engine::WaitForSeconds(kFadeSeconds);
     // At the end of the frame: nothing else draws from the random source before the load.
     co_await engine::WaitForEndOfFrame();
-    engine::GameObject& host = *transform()->root()->gameObject();
-    ReplayRecorder& recorder = ReplayRecorder::On(host);
+    ReplayRecorder& recorder = ReplayRecorder::Of(world());
     const uint32_t seed = recorder.NextSeed();
     GameObjectPool::Instance()->CloseGameObjectWithKey(kBulletPoolKey);
     world().random().InitState(seed);
@@ -646,7 +645,7 @@ engine::Routine StagePanel::FreshBattle(int level, const MySceneData* row) {
     scendDataHid = *row;
     --switching_;
     BeginBattle(level);
-    recorder.Begin(level, seed);
+    recorder.Begin(level, seed, ReplayStart::Menu);
     FadeOverlay(0.0f, kFadeSeconds);
 }
 

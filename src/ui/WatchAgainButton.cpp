@@ -6,7 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/io/Environment.h"
-#include "engine/platform/WindowDriver.h"
+#include "engine/platform/OwnCopy.h"
 #include "engine/ui/Button.h"
 #include "src/replay/ReplayRecorder.h"
 
@@ -35,8 +35,9 @@ void WatchAgainButton::Update() {
 bool WatchAgainButton::Offered() {
     const auto* env = world().FindService<engine::Environment>();
     ReplayRecorder* recorder = ReplayRecorder::Find(world());
+    // Not while a battle runs (the revive question is no end), nor on a replay's own results.
     return env != nullptr && !env->headless && recorder != nullptr && !recorder->lastKept().empty() &&
-           !recorder->outcome().has_value() && !recorder->expecting();
+           !recorder->busy() && !recorder->outcome().has_value() && !recorder->expecting();
 }
 
 bool WatchAgainButton::WatchAgain() {
@@ -47,14 +48,19 @@ bool WatchAgainButton::WatchAgain() {
         return false;
     }
     const engine::Screen& screen = world().screen();
-    const std::vector<std::string> arguments = {
+    std::vector<std::string> arguments = {
         "--replay", recorder->lastKept().string(),
         "--assets", env->paths.assets.string(),
         "--size",   std::to_string(screen.width) + "x" + std::to_string(screen.height)};
-    if (!engine::StartOwnCopy(arguments)) {
+    if (env->settings.GetBool("window.fullscreen", false)) {
+        // The replay's own data folder has no settings of the player's: it is told.
+        arguments.insert(arguments.end(), {"--set", "window.fullscreen=true"});
+    }
+    // In this window's place: the game here holds still until the replay's window closes.
+    if (!world().Service<engine::OwnCopy>().Start(arguments)) {
         return false;
     }
-    engine::log::Info("watch again: {} plays in a window of its own", recorder->lastKept().string());
+    engine::log::Info("watch again: {} plays in place of this window", recorder->lastKept().string());
     return true;
 }
 

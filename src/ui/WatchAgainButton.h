@@ -1,9 +1,10 @@
 #pragma once
-// "Watch again" on the results panels: plays the stage just played again from
-// its replay, bullet camera and all, in a window of its own (a replay runs in
-// a data folder of its own, so the player's progress is never touched). Shown
-// only in a window, once a replay of the battle has been kept, and never on the
-// results of a replay itself.
+// "Watch again" on the results panel: plays the stage just played again from
+// its replay, bullet camera and all, in the game's own copy that takes the
+// window's place until it ends (a replay runs in a data folder of its own, so
+// the player's progress and this game's state are never touched; the results
+// wait as they were). Shown only in a window, once a replay of the battle has
+// been kept, and never on the results of a replay itself.
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"

@@ -3,10 +3,8 @@
 // ends with its workers joined; a run killed in the middle of a download
 // leaves a part that the next start continues with a ranged request; with
 // everything in, a won stage brings the promotion widget up back home.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,11 +19,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/app/RunCommand.h"
 #include "tests/engine/net/LoopbackServer.h"
 #include "tests/support/TempDir.h"
 #include "tools/log_server/CrossPromoService.h"
-
-extern char** environ;
 
 namespace {
 
@@ -65,34 +62,8 @@ protected:
               std::string("--set"), std::string("audio.backend=null")}) {
             args.push_back(a);
         }
-        std::vector<char*> argv;
-        for (auto& a : args) {
-            argv.push_back(a.data());
-        }
-        argv.push_back(nullptr);
-        std::vector<std::string> env = environment;
-        for (char** e = environ; *e != nullptr; ++e) {
-            const std::string entry(*e);
-            const std::string key = entry.substr(0, entry.find('='));
-            const bool replaced = std::any_of(env.begin(), env.end(), [&key](const std::string& mine) {
-                return mine.compare(0, key.size() + 1, key + "=") == 0;
-            });
-            if (!replaced) {
-                env.push_back(entry);
-            }
-        }
-        std::vector<char*> envp;
-        for (auto& e : env) {
-            envp.push_back(e.data());
-        }
-        envp.push_back(nullptr);
-        posix_spawn_file_actions_t output;
-        posix_spawn_file_actions_init(&output);
-        posix_spawn_file_actions_addopen(&output, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&output, 1, 2);
-        pid_t pid = 0;
-        EXPECT_EQ(posix_spawn(&pid, REEF_EXECUTABLE, &output, nullptr, argv.data(), envp.data()), 0);
-        posix_spawn_file_actions_destroy(&output);
+        const pid_t pid = reef::test::SpawnCommand(std::move(args), log, environment);
+        EXPECT_GT(pid, 0);
         return pid;
     }
 

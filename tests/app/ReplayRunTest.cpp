@@ -1,6 +1,7 @@
 // Replays through the executable: every stage the bot plays from the menu is kept, and
 // `--replay` plays it again to the same end without touching the player's save; a replay
 // that ends otherwise, or comes from another build, says so and fails.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -26,9 +27,21 @@ std::string Slurp(const fs::path& file) {
     return out.str();
 }
 
-test::CommandRun Replay(const fs::path& file) {
-    return test::RunCommand(std::string(REEF_EXECUTABLE) + " --headless --replay '" + file.string() +
+// Played back headless; its scratch data folder is made under `scratch` when one is given.
+test::CommandRun Replay(const fs::path& file, const fs::path& scratch = {}) {
+    const std::string tmp = scratch.empty() ? "" : "TMPDIR='" + scratch.string() + "' ";
+    return test::RunCommand(tmp + REEF_EXECUTABLE + " --headless --replay '" + file.string() +
                             "' 2>/dev/null");
+}
+
+bool HasScratchFolder(const fs::path& dir) {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(dir, ec)) {
+        if (entry.path().filename().string().rfind("reefhunt-replay-", 0) == 0) {
+            return true;
+        }
+    }
+    return false;
 }
 
 TEST(ReplayCommand, AStagePlayedFromTheMenuPlaysBackToTheSameEndAndRefusesWhatItCannotPlay) {
@@ -94,6 +107,40 @@ TEST(ReplayCommand, AStagePlayedWithToggleToAimPlaysBackUnderIt) {
     const test::CommandRun run = Replay(kept.front());
     EXPECT_EQ(run.status, 0) << run.out;
     EXPECT_NE(run.out.find(FormatDigest(recorded->end) + " same=yes"), std::string::npos) << run.out;
+    test::RemoveTestTempDir(data);
+}
+
+TEST(ReplayCommand, AStageStartedStraightAwayIsKeptThroughItsReviveAndPlaysBackToTheSameEnd) {
+    ASSERT_TRUE(test::ShippedScenesPresent({"Menu", "场景1"}));
+    const fs::path data = test::TestTempDir("replaystage");
+    // Shoots the gun dry at open water, takes the free revive, shoots dry again and lets the
+    // second question's countdown give the battle up.
+    const test::CommandRun played =
+        test::RunCommand(std::string(REEF_EXECUTABLE) + " --headless --stage 1 --frames 9000 --script '" +
+                         REEF_REVIVE_SCRIPT + "' --data-dir '" + data.string() + "' 2>/dev/null");
+    ASSERT_EQ(played.status, 0) << played.out;
+    const std::vector<fs::path> kept = KeptReplays(ReplayFolder(data));
+    ASSERT_EQ(kept.size(), 1u) << "the battle --stage started is kept";
+    std::string error;
+    const auto recorded = ReadReplay(kept.front(), error);
+    ASSERT_TRUE(recorded) << error;
+    EXPECT_EQ(recorded->start, ReplayStart::Stage);
+    EXPECT_EQ(recorded->result, "lose");
+    const bool revived = std::any_of(recorded->input.begin(), recorded->input.end(), [](const auto& in) {
+        return in.action == engine::PointerAction::Click && in.target == "btn_Free";
+    });
+    EXPECT_TRUE(revived) << "the battle goes on through its revive";
+
+    const fs::path scratch = data / "tmp";
+    fs::create_directories(scratch);
+    const test::CommandRun run = Replay(kept.front(), scratch);
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(run.out.find("result=lose " + FormatDigest(recorded->end) + " same=yes"), std::string::npos)
+        << run.out;
+    EXPECT_FALSE(HasScratchFolder(scratch)) << "the replay's own data folder goes when it ends";
+    // Refused, too, it leaves nothing behind.
+    EXPECT_NE(Replay(data / "no-such-replay.json", scratch).status, 0);
+    EXPECT_FALSE(HasScratchFolder(scratch));
     test::RemoveTestTempDir(data);
 }
 

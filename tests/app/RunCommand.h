@@ -2,8 +2,16 @@
 // Runs a shell command the way a person would type it and returns what it
 // printed on standard output, for the tests of the executable's own modes.
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/types.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
+
+extern char** environ;
 
 namespace reef::test {
 
@@ -24,6 +32,41 @@ inline CommandRun RunCommand(const std::string& command) {
     }
     run.status = ::pclose(pipe);
     return run;
+}
+
+// Starts `args` (the program first) without a shell, its standard output and error into the
+// file `log`, with `environment` ("KEY=value") over the test's own; -1 when it cannot start.
+inline pid_t SpawnCommand(std::vector<std::string> args, const std::string& log,
+                          const std::vector<std::string>& environment = {}) {
+    std::vector<char*> argv;
+    for (auto& a : args) {
+        argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
+    std::vector<std::string> env = environment;
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string entry(*e);
+        const std::string key = entry.substr(0, entry.find('='));
+        const bool replaced = std::any_of(env.begin(), env.end(), [&key](const std::string& mine) {
+            return mine.compare(0, key.size() + 1, key + "=") == 0;
+        });
+        if (!replaced) {
+            env.push_back(entry);
+        }
+    }
+    std::vector<char*> envp;
+    for (auto& e : env) {
+        envp.push_back(e.data());
+    }
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t output;
+    posix_spawn_file_actions_init(&output);
+    posix_spawn_file_actions_addopen(&output, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&output, 1, 2);
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, argv[0], &output, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&output);
+    return rc == 0 ? pid : -1;
 }
 
 }  // namespace reef::test

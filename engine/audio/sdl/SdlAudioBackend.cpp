@@ -164,6 +164,10 @@ void SdlAudioBackend::SetVolume(VoiceId voice, float volume) {
     }
 }
 
+void SdlAudioBackend::SetSilenced(bool silenced) {
+    Mix_MasterVolume(silenced ? 0 : MIX_MAX_VOLUME);
+}
+
 void SdlAudioBackend::SetPaused(VoiceId voice, bool paused) {
     if (int channel = ChannelOf(voice); channel >= 0) {
         if (paused) {

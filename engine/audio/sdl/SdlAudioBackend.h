@@ -33,6 +33,7 @@ public:
     void Stop(VoiceId voice) override;
     void SetVolume(VoiceId voice, float volume) override;
     void SetPaused(VoiceId voice, bool paused) override;
+    void SetSilenced(bool silenced) override;
     void Forget(const AudioClip& clip) override;
 
 private:

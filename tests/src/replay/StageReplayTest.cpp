@@ -18,6 +18,7 @@ StageReplay Sample() {
     StageReplay r;
     r.build = std::string(ReplayBuild());
     r.stage = 3;
+    r.start = ReplayStart::Stage;
     r.seed = 4000000000u;
     r.save = R"({"Money":1000})";
     r.result = "win";
@@ -40,6 +41,7 @@ TEST(StageReplayTest, WhatIsWrittenReadsBackUnchanged) {
     auto read = ReplayFromText(ReplayToText(written), "sample", error);
     ASSERT_TRUE(read) << error;
     EXPECT_EQ(read->stage, written.stage);
+    EXPECT_EQ(read->start, written.start);
     EXPECT_EQ(read->seed, written.seed);
     EXPECT_EQ(read->save, written.save);
     EXPECT_EQ(read->result, written.result);
@@ -61,7 +63,9 @@ TEST(StageReplayTest, WhatThisBuildCannotPlayIsRefusedWithTheReason) {
     const Case cases[] = {
         {"another build", [](nlohmann::json& j) { j["build"] = "0123456789ab"; },
          "was recorded by build 0123456789ab"},
-        {"another format", [](nlohmann::json& j) { j["format"] = 2; }, "is a replay of format 2"},
+        {"the first format", [](nlohmann::json& j) { j["format"] = 1; }, "is a replay of format 1"},
+        {"no start", [](nlohmann::json& j) { j.erase("start"); }, "needs a \"start\""},
+        {"another start", [](nlohmann::json& j) { j["start"] = "aquarium"; }, "needs a \"start\""},
         {"no stage", [](nlohmann::json& j) { j.erase("stage"); }, "needs a \"stage\" from 1"},
         {"stage 0", [](nlohmann::json& j) { j["stage"] = 0; }, "needs a \"stage\" from 1"},
         {"a text seed", [](nlohmann::json& j) { j["seed"] = "7"; }, "needs a \"stage\" from 1"},
