@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/io/Environment.h"
+#include "engine/platform/InputFeed.h"
 #include "src/GameTypes.h"
 #include "src/replay/ReplayRecorder.h"
 #include "src/save/SaveCodec.h"
@@ -73,6 +74,10 @@ int RunReplay(Game& game, const Options& options) {
         std::printf("replay=%s refused: %s\n", options.replay.c_str(), error.c_str());
         return kExitBadReplay;
     }
+    // Nobody plays a replay: the window's own input stays out from the first frame, so a stray
+    // click or key on the menu before the battle begins cannot open anything it has to get past.
+    // The recorder lets it back in when the battle has ended.
+    world.Service<engine::InputFeed>().HoldLive(true);
     ReplayRecorder& recorder = ReplayRecorder::Of(world);
     const int stage = replay->stage;
     const std::string result = replay->result;

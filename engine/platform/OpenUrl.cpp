@@ -1,4 +1,3 @@
-#include <spawn.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -8,9 +7,8 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/platform/OwnCopy.h"
 #include "engine/platform/WindowDriver.h"
-
-extern char** environ;
 
 namespace engine {
 
@@ -42,17 +40,8 @@ std::string FindOpener() {
 // Starts `program` with `arguments` as they are (no shell reads them) and reaps it when it ends,
 // off the frame thread, so no zombie stays.
 bool Spawn(const std::string& program, const std::vector<std::string>& arguments, const std::string& what) {
-    std::vector<std::string> owned = arguments;
-    std::string name = program;
-    std::vector<char*> argv = {name.data()};
-    for (std::string& a : owned) {
-        argv.push_back(a.data());
-    }
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
-    if (rc != 0) {
-        log::Error("{}: {} could not be started (error {})", what, program, rc);
+    const int pid = StartProgram(program, arguments, what);
+    if (pid == 0) {
         return false;
     }
     std::thread([pid] {

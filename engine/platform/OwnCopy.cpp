@@ -14,6 +14,24 @@ extern char** environ;
 
 namespace engine {
 
+int StartProgram(const std::string& program, const std::vector<std::string>& arguments,
+                 const std::string& what) {
+    std::string name = program;
+    std::vector<std::string> owned = arguments;
+    std::vector<char*> argv = {name.data()};
+    for (std::string& a : owned) {
+        argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
+    if (rc != 0) {
+        log::Error("{}: {} could not be started ({})", what, program, std::strerror(rc));
+        return 0;
+    }
+    return pid;
+}
+
 OwnCopy::~OwnCopy() {
     if (pid_ > 0) {
         Stop();
@@ -33,17 +51,8 @@ bool OwnCopy::Start(const std::vector<std::string>& arguments) {
         log::Error("the game cannot find its own program ({}); nothing started", ec.message());
         return false;
     }
-    std::string program = self.string();
-    std::vector<std::string> owned = arguments;
-    std::vector<char*> argv = {program.data()};
-    for (std::string& a : owned) {
-        argv.push_back(a.data());
-    }
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
-    if (rc != 0) {
-        log::Error("the game's own copy: {} could not be started ({})", program, std::strerror(rc));
+    const int pid = StartProgram(self.string(), arguments, "the game's own copy");
+    if (pid == 0) {
         return false;
     }
     pid_ = pid;

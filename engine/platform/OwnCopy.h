@@ -12,6 +12,11 @@ namespace engine {
 
 class World;
 
+// Starts `program` with `arguments` as they are (no shell reads them), in this process's
+// environment; its process id, or 0 (logged as `what`) when it cannot be started.
+int StartProgram(const std::string& program, const std::vector<std::string>& arguments,
+                 const std::string& what);
+
 class OwnCopy {
 public:
     explicit OwnCopy(World&) {}

@@ -61,16 +61,6 @@ int ExitWithin(pid_t pid, double seconds) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-bool HasReplayFolder(const fs::path& dir) {
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(dir, ec)) {
-        if (entry.path().filename().string().rfind("reefhunt-replay-", 0) == 0) {
-            return true;
-        }
-    }
-    return false;
-}
-
 TEST(QuitSignal, EndsEveryModeCleanlyWithTheSaveWritten) {
     ASSERT_TRUE(test::ShippedScenesPresent({"Menu", "场景1"}));
     const fs::path root = test::TestTempDir("quitsignal");
@@ -120,7 +110,7 @@ TEST(QuitSignal, EndsEveryModeCleanlyWithTheSaveWritten) {
         const bool underWay = WaitFor(120, [&] { return Slurp(log).find(c.underWay) != std::string::npos; });
         EXPECT_TRUE(underWay) << Slurp(log);
         if (c.window) {
-            EXPECT_TRUE(HasReplayFolder(tmp)) << "the replay plays in a folder of its own";
+            EXPECT_TRUE(test::HasReplayScratchFolder(tmp)) << "the replay plays in a folder of its own";
         }
         // Gone before the signal: whatever is there after it was written on the way out (file
         // times are too coarse to tell a write just before the signal from one just after).
@@ -129,7 +119,7 @@ TEST(QuitSignal, EndsEveryModeCleanlyWithTheSaveWritten) {
         ::kill(pid, c.signal);
         EXPECT_EQ(ExitWithin(pid, 60), 128 + c.signal) << Slurp(log);
         if (c.window) {
-            EXPECT_FALSE(HasReplayFolder(tmp)) << "the replay's folder goes with it";
+            EXPECT_FALSE(test::HasReplayScratchFolder(tmp)) << "the replay's folder goes with it";
             continue;
         }
         // The save is written on the way out, and whole.

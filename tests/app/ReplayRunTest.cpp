@@ -34,16 +34,6 @@ test::CommandRun Replay(const fs::path& file, const fs::path& scratch = {}) {
                             "' 2>/dev/null");
 }
 
-bool HasScratchFolder(const fs::path& dir) {
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(dir, ec)) {
-        if (entry.path().filename().string().rfind("reefhunt-replay-", 0) == 0) {
-            return true;
-        }
-    }
-    return false;
-}
-
 TEST(ReplayCommand, AStagePlayedFromTheMenuPlaysBackToTheSameEndAndRefusesWhatItCannotPlay) {
     ASSERT_TRUE(test::ShippedScenesPresent({"Menu", "场景1"}));
     const fs::path data = test::TestTempDir("replayrun");
@@ -137,10 +127,10 @@ TEST(ReplayCommand, AStageStartedStraightAwayIsKeptThroughItsReviveAndPlaysBackT
     EXPECT_EQ(run.status, 0) << run.out;
     EXPECT_NE(run.out.find("result=lose " + FormatDigest(recorded->end) + " same=yes"), std::string::npos)
         << run.out;
-    EXPECT_FALSE(HasScratchFolder(scratch)) << "the replay's own data folder goes when it ends";
+    EXPECT_FALSE(test::HasReplayScratchFolder(scratch)) << "the replay's own data folder goes when it ends";
     // Refused, too, it leaves nothing behind.
     EXPECT_NE(Replay(data / "no-such-replay.json", scratch).status, 0);
-    EXPECT_FALSE(HasScratchFolder(scratch));
+    EXPECT_FALSE(test::HasReplayScratchFolder(scratch));
     test::RemoveTestTempDir(data);
 }
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,17 @@ inline pid_t SpawnCommand(std::vector<std::string> args, const std::string& log,
     const int rc = posix_spawn(&pid, argv[0], &output, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&output);
     return rc == 0 ? pid : -1;
+}
+
+// Whether `dir` holds a replay's scratch data folder (made under $TMPDIR as "reefhunt-replay-…").
+inline bool HasReplayScratchFolder(const std::filesystem::path& dir) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+        if (entry.path().filename().string().rfind("reefhunt-replay-", 0) == 0) {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace reef::test
