@@ -155,6 +155,23 @@ void WindowDriver::SendDrawableSize() {
 
 void WindowDriver::FollowHold() {
     const bool held = feed_.liveHeld();
+    if (held) {
+        // The held input plays at the size it was recorded at: the window takes that size, so
+        // the picture is not cut to a smaller window (a full-screen one keeps the desktop's).
+        const Screen& screen = world_.screen();
+        const glm::ivec2 wanted{screen.width, screen.height};
+        if (wanted != heldSize_ && wanted.x > 0 && wanted.y > 0) {
+            heldSize_ = wanted;
+            int w = 0;
+            int h = 0;
+            SDL_GL_GetDrawableSize(window_, &w, &h);
+            if ((w != wanted.x || h != wanted.y) &&
+                (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) !=
+                    SDL_WINDOW_FULLSCREEN_DESKTOP) {
+                SDL_SetWindowSize(window_, wanted.x, wanted.y);
+            }
+        }
+    }
     if (held == wasHeld_) {
         return;
     }

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec2.hpp>
+
 #include "engine/core/World.h"
 #include "engine/platform/Gamepads.h"
 #include "engine/platform/InputFeed.h"
@@ -100,6 +102,8 @@ private:
     InputFeed& feed_;
     Gamepads gamepads_;
     bool wasHeld_ = false;
+    // The game's screen the window was last sized to while input was held.
+    glm::ivec2 heldSize_{0, 0};
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool sdlStarted_ = false;
