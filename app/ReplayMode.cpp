@@ -107,7 +107,12 @@ int RunReplay(Game& game, const Options& options) {
         }
     }
     const uint64_t limit = recorded.frames + FramesOf(game, kMenuSeconds + kGraceSeconds);
-    if (!RunUntil(game, limit, [&recorder] { return recorder.outcome().has_value(); })) {
+    if (!RunUntil(game, limit, [&recorder] { return recorder.outcome().has_value(); }) &&
+        world.quitRequested()) {
+        engine::log::Info("replay: stage {} stopped before its end by a quit", stage);
+        return kExitOk;
+    }
+    if (!recorder.outcome().has_value()) {
         engine::log::Error("replay: stage {} did not end within {} frames of its start", stage, limit);
         std::printf("replay=%s stage=%d ended=no recorded_result=%s recorded=%s same=no\n",
                     options.replay.c_str(), stage, result.c_str(), FormatDigest(recorded).c_str());

@@ -105,7 +105,13 @@ TEST(QuitSignal, EndsEveryModeCleanlyWithTheSaveWritten) {
         args.insert(args.end(), {"--data-dir", data.string()});
         const fs::path log = dir / "out.txt";
         // The replay's scratch folder is made under TMPDIR: this case's own.
-        const pid_t pid = test::SpawnCommand(args, log.string(), {"TMPDIR=" + tmp.string()});
+        std::vector<std::string> environment = {"TMPDIR=" + tmp.string()};
+        if (c.window) {
+            // Under the sanitizers a windowed replay reports 240 bytes left by a module of the
+            // offscreen GL stack at exit, signal or not; the exit code is what is judged here.
+            environment.push_back("ASAN_OPTIONS=detect_leaks=0:abort_on_error=1");
+        }
+        const pid_t pid = test::SpawnCommand(args, log.string(), environment);
         ASSERT_GT(pid, 0);
         const bool underWay = WaitFor(120, [&] { return Slurp(log).find(c.underWay) != std::string::npos; });
         EXPECT_TRUE(underWay) << Slurp(log);
