@@ -16,6 +16,7 @@
 #include "src/aquarium/showfishtex.h"
 #include "src/core/AudioManager.h"
 #include "src/core/EventCenter.h"
+#include "src/data/LanguageManager.h"
 #include "src/data/MyData.h"
 #include "src/fishing/BowlRules.h"
 #include "src/fishing/FishManager.h"
@@ -141,6 +142,12 @@ void FishBowl::RaisePopups() {
 
 void FishBowl::Start() {
     Initialise();
+    LanguageManager::Instance().addtex(engine::Ref<ILocalisedLabel>(this), "");
+}
+
+void FishBowl::SetLocalisedText(const std::string& /*text*/) {
+    renew();
+    renewilltext();
 }
 
 void FishBowl::Initialise() {

@@ -23,6 +23,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "src/data/ILocalisedLabel.h"
 #include "src/fishing/FishBattleHooks.h"
 #include "src/ports/ICaptureBowl.h"
 #include "src/ports/IResultsFishBowl.h"
@@ -35,7 +36,11 @@ class SaveData;
 class show_fish;
 class showfishlist;
 
-class FishBowl : public UIBase, public IFishBowlKills, public ICaptureBowl, public IResultsFishBowl {
+class FishBowl : public UIBase,
+                 public IFishBowlKills,
+                 public ICaptureBowl,
+                 public IResultsFishBowl,
+                 public ILocalisedLabel {
 public:
     // Every this many kills put one fish of the last species killed into the bowl.
     static constexpr int kKillsPerFish = 8;
@@ -133,6 +138,9 @@ public:
     void opengetmoneypanel();
     void OpenManager();
     void OpenCatalogue();
+
+    // A change of language writes the page's texts again.
+    void SetLocalisedText(const std::string& text) override;
 
     void Awake() override;
     void Start() override;

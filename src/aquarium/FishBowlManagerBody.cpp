@@ -13,7 +13,9 @@
 #include "src/aquarium/AquariumLayers.h"
 #include "src/aquarium/FishBowl.h"
 #include "src/aquarium/FishBowlManager.h"
+#include "src/aquarium/SpeciesPages.h"
 #include "src/core/AudioManager.h"
+#include "src/data/DataManager.h"
 #include "src/data/MyData.h"
 #include "src/fishing/FishManager.h"
 #include "src/game/GameManager.h"
@@ -21,7 +23,6 @@
 #include "src/save/SaveData.h"
 #include "src/ui/BindClick.h"
 #include "src/ui/ModelStage.h"
-#include "src/ui/ShowEnemyPanel.h"
 
 namespace reef {
 
@@ -64,15 +65,15 @@ bool FishBowlManagerBody::setdata(int row, int species, FishBowlManager* owner) 
     number = 1;
     if (engine::Text* label = money.get()) {
         // The sell screen's own wording.
-        label->SetText("收益： " +
-                       fmt::format("{}", static_cast<float>(GameManager::GetFishBowlAddMoney_add(species))) +
-                       "/小时");
+        label->SetText(DataManager::Instance()->GetLocalName(
+            "收益： {}/小时",
+            fmt::format("{}", static_cast<float>(GameManager::GetFishBowlAddMoney_add(species)))));
     }
     if (engine::Text* label = shopmoney.get()) {
         label->SetText(std::to_string(data->money));
     }
     if (engine::Text* label = nametext.get()) {
-        label->SetText(ShowEnemyPanel::DisplayName(data->name));
+        label->SetText(SpeciesPages::SpeciesName(*data, SaveData::Instance().language));
     }
     BuildStage();
     RenewCount();
@@ -120,7 +121,7 @@ void FishBowlManagerBody::BuildStage() {
 
 void FishBowlManagerBody::RenewCount() {
     if (engine::Text* label = numbertext.get()) {
-        label->SetText("拥有X" + std::to_string(number));
+        label->SetText(DataManager::Instance()->GetLocalName("拥有X{}", number));
     }
 }
 

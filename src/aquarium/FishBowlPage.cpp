@@ -12,6 +12,7 @@
 #include "src/aquarium/foodbasic.h"
 #include "src/core/AudioManager.h"
 #include "src/core/EventCenter.h"
+#include "src/data/DataManager.h"
 #include "src/data/MyData.h"
 #include "src/fishing/BowlRules.h"
 #include "src/fishing/Flower_size.h"
@@ -85,13 +86,15 @@ void FishBowl::renew() {
     ReadRules();
     SaveData& save = SaveData::Instance();
     const std::string fill = std::to_string(count) + "/" + std::to_string(maxfish);
-    // The texts below are the bowl's own, as players know them.
-    SetText(Data1.get(), "鱼缸容量:" + fill + " 条");
-    SetText(Data2.get(), "产出效率:" + std::to_string(addval) + "%");
-    SetText(Data3.get(), "收益上限:" + std::to_string(maxmoney));
-    SetText(getmoney.get(), "<color=#ABF359>收益</color>：" + PlainFloat(nowaddhow) + "/小时");
-    SetText(fishnumber.get(), "<color=#ABF359>养鱼数量</color>：" + fill);
-    SetText(FishBowlManagerText.get(), "鱼缸(" + fill + ")");
+    // The texts below are the bowl's own, as players know them, in the player's language.
+    const DataManager& texts = *DataManager::Instance();
+    SetText(Data1.get(), texts.GetLocalName("鱼缸容量:{} 条", fill));
+    SetText(Data2.get(), texts.GetLocalName("产出效率:{}%", addval));
+    SetText(Data3.get(), texts.GetLocalName("收益上限:{}", maxmoney));
+    SetText(getmoney.get(),
+            texts.GetLocalName("<color=#ABF359>收益</color>：{}/小时", PlainFloat(nowaddhow)));
+    SetText(fishnumber.get(), texts.GetLocalName("<color=#ABF359>养鱼数量</color>：{}", fill));
+    SetText(FishBowlManagerText.get(), texts.GetLocalName("鱼缸({})", fill));
     for (int i = 0; i < 3; ++i) {
         const UpgradeView u = Upgrade(i);
         const int level = *u.level;

@@ -5,11 +5,14 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "src/core/AudioManager.h"
+#include "src/data/DataManager.h"
+#include "src/data/LanguageManager.h"
 #include "src/data/MyData.h"
 #include "src/fishing/FishModel.h"
 #include "src/ports/Ports.h"
 #include "src/save/SaveData.h"
 #include "src/ui/BindClick.h"
+#include "src/ui/UIManager.h"
 
 namespace reef {
 
@@ -71,12 +74,7 @@ void HookPanel::ShowSpecies(int id) {
         HideStage();
         return;
     }
-    if (engine::Text* name = Text_Name.get()) {
-        name->fontSize = kNameFontSize;
-        name->SetText(SpeciesName(*row, SaveData::Instance().language));
-    }
-    SetText(Text_Money.get(), std::to_string(row->money));
-    SetText(Text_Describe.get(), row->describe);
+    ShowTexts(*row);
     if (engine::GameObject* body = BuildModel(*row)) {
         if (auto* built = body->GetComponentInChildren<FishModel>(true); built != nullptr && built->mat()) {
             built->mat()->SetFloat("_gaoguangdu", kGloss);
@@ -84,9 +82,31 @@ void HookPanel::ShowSpecies(int id) {
     }
 }
 
+void HookPanel::ShowTexts(const MyEnemyData& row) {
+    if (engine::Text* name = Text_Name.get()) {
+        name->fontSize = kNameFontSize;
+        name->SetText(SpeciesName(row, SaveData::Instance().language));
+    }
+    SetText(Text_Money.get(), std::to_string(row.money));
+    // The table's descriptions are Chinese; the language table holds each one's translations.
+    SetText(Text_Describe.get(), DataManager::Instance()->GetLocalName(row.describe));
+}
+
+void HookPanel::Start() {
+    SpeciesPages::Start();
+    LanguageManager::Instance().addtex(engine::Ref<ILocalisedLabel>(this), "");
+}
+
+void HookPanel::SetLocalisedText(const std::string& /*text*/) {
+    if (const MyEnemyData* row = MyData::GetEnemyDataByID(index)) {
+        ShowTexts(*row);
+    }
+}
+
 void HookPanel::Update() {
-    // Another screen took the shared stage away (the collection closed over this page): bring it back.
-    if (wantsStage_ && PageShown() && !StageShown()) {
+    // Another screen took the shared stage away (the collection closed over this page): bring it
+    // back once nothing is over the page; while the collection is up the stage is its own.
+    if (wantsStage_ && PageShown() && !StageShown() && UIManager::Instance()->Top() == nullptr) {
         ShowSpecies(index);
         ShowStage();
     }

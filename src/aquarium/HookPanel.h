@@ -10,11 +10,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "src/aquarium/SpeciesPages.h"
+#include "src/data/ILocalisedLabel.h"
 #include "src/ui/MenuHooks.h"
 
 namespace reef {
 
-class HookPanel : public SpeciesPages, public ICatalogueViewer {
+class HookPanel : public SpeciesPages, public ICatalogueViewer, public ILocalisedLabel {
 public:
     static constexpr int kNameFontSize = 60;
     // The bodies here shine more than in the collection.
@@ -39,13 +40,18 @@ public:
     void CloseAllParts() override { CloseAll(); }
     void ShowAllParts() override { Show(); }
 
+    // A change of language writes the species' texts again.
+    void SetLocalisedText(const std::string& text) override;
+
     void Awake() override;
+    void Start() override;
     void Update() override;
 
     static void Reflect(engine::TypeBuilder<HookPanel>& type);
 
 private:
     bool PageShown() const;
+    void ShowTexts(const MyEnemyData& row);
     // The page shown has a species to show on the stage.
     bool wantsStage_ = false;
 };

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/MeshRenderer.h"
+#include "src/data/DataManager.h"
 #include "src/data/MyData.h"
 #include "src/fishing/FishModel.h"
 #include "src/save/SaveData.h"
@@ -63,9 +64,10 @@ void IllustratedPanel::ShowSpecies(int id) {
     hasthis = std::find(save.Illustrated.begin(), save.Illustrated.end(), id) != save.Illustrated.end();
     // The collection's own wording.
     SetText(Text_Name.get(), hasthis ? SpeciesName(*row, save.language) : "????");
-    SetText(Text_Money.get(), "价值：" + std::to_string(row->money));
+    const DataManager& texts = *DataManager::Instance();
+    SetText(Text_Money.get(), texts.GetLocalName("价值：{}", row->money));
     SetText(Text_Addmoney.get(),
-            "收益：" + fmt::format("{}", static_cast<float>(row->atk * 0.1 * 60)) + "/小时");
+            texts.GetLocalName("收益：{}/小时", fmt::format("{}", static_cast<float>(row->atk * 0.1 * 60))));
     if (engine::GameObject* badge = ownedBadge.get()) {
         badge->SetActive(hasthis);
     }

@@ -5,11 +5,13 @@
 #include "engine/core/World.h"
 #include "engine/render/Renderer.h"
 #include "src/aquarium/FishBowl.h"
+#include "src/aquarium/SpeciesPages.h"
 #include "src/aquarium/showfishlist.h"
 #include "src/core/AudioManager.h"
+#include "src/data/DataManager.h"
 #include "src/data/MyData.h"
+#include "src/save/SaveData.h"
 #include "src/ui/BindClick.h"
-#include "src/ui/ShowEnemyPanel.h"
 #include "src/ui/UIManager.h"
 
 namespace reef {
@@ -50,10 +52,10 @@ void ShowNewFishPanel::OnEnter() {
     const MyEnemyData* row = MyData::GetEnemyDataByID(species);
     if (money.alive()) {
         // The panel's own wording.
-        money->SetText("价值:" + std::to_string(row != nullptr ? row->money : 0));
+        money->SetText(DataManager::Instance()->GetLocalName("价值:{}", row != nullptr ? row->money : 0));
     }
     if (fishname.alive() && row != nullptr) {
-        fishname->SetText(ShowEnemyPanel::DisplayName(row->name));
+        fishname->SetText(SpeciesPages::SpeciesName(*row, SaveData::Instance().language));
     }
     AudioManager::Instance()->PlaySound(AudioType::捕到鱼);
 }

@@ -110,9 +110,13 @@ std::string DataManager::GetLocalName(std::string_view chinese) const {
 }
 
 std::string DataManager::GetLocalName(std::string_view pattern, long long number) const {
+    return GetLocalName(pattern, std::to_string(number));
+}
+
+std::string DataManager::GetLocalName(std::string_view pattern, std::string_view value) const {
     std::string text = GetLocalName(pattern);
     if (const size_t at = text.find("{}"); at != std::string::npos) {
-        text.replace(at, 2, std::to_string(number));
+        text.replace(at, 2, value);
     }
     return text;
 }

@@ -61,8 +61,9 @@ public:
     // A name the tables and the game hold in Chinese (a gun, a sea, a fixed message), in the
     // player's language: the row whose Chinese text it is; the name itself when no row has it.
     std::string GetLocalName(std::string_view chinese) const;
-    // `GetLocalName(pattern)` with its "{}" replaced by `number`.
+    // `GetLocalName(pattern)` with its "{}" replaced by `number` or `value`.
     std::string GetLocalName(std::string_view pattern, long long number) const;
+    std::string GetLocalName(std::string_view pattern, std::string_view value) const;
     static std::string LocalNameFrom(const std::vector<LanguageData>& table, std::string_view chinese,
                                      int language);
     static std::string LocalTextFrom(const std::vector<LanguageData>& table, std::string_view id,

@@ -32,6 +32,7 @@
 #include "src/ports/Ports.h"
 #include "src/save/SaveData.h"
 #include "src/save/SaveManager.h"
+#include "src/ui/ShowArrow.h"
 #include "src/ui/StagePanel.h"
 #include "src/ui/SuccessPanel.h"
 #include "src/ui/UIController.h"
@@ -216,6 +217,76 @@ TEST_F(MenuRunTest, TheShippedFishingPagesAreTheRealScreens) {
     ASSERT_NE(collection, nullptr);
     EXPECT_FALSE(placeholder(collection->gameObject()));
     EXPECT_NE(collection->fishmode.get(), nullptr);
+}
+
+// A player reading English meets no Chinese on the fishing screens: the bowl page, the
+// catalogue, and each fishing pop-up the bowl and the battle open.
+TEST_F(MenuRunTest, TheFishingScreensShowNoChineseToAnEnglishReader) {
+    SaveData& save = SaveData::GetDefaultSaveData();
+    PrepareSave(save, 1, 0, 20);
+    save.language = kLanguageEnglish;
+    save.fishlist = {{1, 3}, {2, 3}, {3, 0}};
+    save.Illustrated = {0, 3};
+    game->driver().RunFrames(1);
+    ASSERT_TRUE(SaveManager::Save());
+    engine::World& world = game->world();
+    MenuPlayer menu(world, game->driver());
+    ASSERT_TRUE(menu.OpenMenu("Menu"));
+    auto chinese = [](const std::string& s) {
+        for (size_t i = 0; i < s.size(); ++i) {
+            const auto c = static_cast<unsigned char>(s[i]);
+            // Every CJK ideograph and full-width sign is a three-byte sequence from U+3000 on.
+            if (c >= 0xE3 && c <= 0xEF && i + 1 < s.size()) {
+                const auto next = static_cast<unsigned char>(s[i + 1]);
+                const bool ideographOrSign = (c >= 0xE3 && c <= 0xE9) || (c == 0xEF && next >= 0xBC);
+                if (ideographOrSign) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    auto expectEnglish = [&](engine::GameObject* root, const std::string& screen) {
+        ASSERT_NE(root, nullptr) << screen;
+        int shown = 0;
+        for (engine::Text* text : root->GetComponentsInChildren<engine::Text>(false)) {
+            ++shown;
+            EXPECT_FALSE(chinese(text->text()))
+                << screen << ": " << text->gameObject()->path() << " says \"" << text->text() << "\"";
+        }
+        EXPECT_GT(shown, 0) << screen << " shows no text";
+    };
+    auto popUp = [&](UIPanelType type, const std::string& screen) {
+        game->driver().RunFrames(20);
+        UIBase* panel = UIManager::Instance()->GetUI(type);
+        ASSERT_NE(panel, nullptr) << screen;
+        ASSERT_EQ(UIManager::Instance()->Top(), panel) << screen;
+        expectEnglish(panel->gameObject(), screen);
+        UIManager::Instance()->PopPanel(panel->gameObject()->name());
+        game->driver().RunFrames(20);
+    };
+
+    ASSERT_TRUE(engine::ClickWidget(world, "btn_Trophy"));
+    game->driver().RunFrames(5);
+    FishBowl* bowl = FishBowl::Instance();
+    ASSERT_NE(bowl, nullptr);
+    expectEnglish(world.Find("UICanvas/bg/Homes/ShopPanel"), "the bowl page");
+
+    bowl->OpenManager();
+    popUp(UIPanelType::BowlController, "the sell screen");
+    bowl->opengetmoneypanel();
+    popUp(UIPanelType::CumulativeMoneyPanel, "the collected income");
+    bowl->showgetfishidlist2 = {3};
+    UIManager::Instance()->PushPanel(UIPanelType::ShowNewFishPanel);
+    popUp(UIPanelType::ShowNewFishPanel, "the new fish");
+    UIManager::Instance()->PushPanel(UIPanelType::Illustrated);
+    popUp(UIPanelType::Illustrated, "the collection");
+    ShowArrow::Open(0);
+    popUp(UIPanelType::ShowArrow, "the refill");
+
+    Port<IMainMenu>(world).ActivateHomePanel(4);
+    game->driver().RunFrames(5);
+    expectEnglish(world.Find("UICanvas/bg/Homes/HookPanel"), "the catalogue");
 }
 
 // A fish caught in a battle is in the save at once, and in the bowl after a restart.

@@ -48,7 +48,18 @@ def image(colour, sprite=None, touch=False, sliced=False):
     return c
 
 
+# The fixed labels of the fishing screens by their Chinese text, and their text ids in
+# Datas/LanguageData.csv: a label written with one of these texts carries its id.
+TEXT_IDS = {
+    "点击水面喂食": "5001", "鱼缸容量": "5002", "产出效率": "5003", "收益上限": "5004", "已满级": "5005",
+    "查看 ›": "5006", "管理 / 出售": "5007", "累计收益": "5008", "点击领取": "5009", "捕获成功！": "5010",
+    "已收集": "5011", "鱼缸里的鱼一直在为你赚钱": "5012", "新的鱼入住鱼缸": "5013", "放入鱼缸": "5014",
+    "鱼缸里还没有鱼：在关卡中捕获鱼类，它们就会来到这里。": "5015", "‹ 鱼缸": "5016",
+}
+
+
 def text(value, size=28, colour="#FFFFFF", align="center", key=None, overflow=True):
+    key = key or TEXT_IDS.get(value)
     c = [{"type": "Text", "text": value, "fontSize": size, "color": colour, "alignment": align,
           "raycastTarget": False}]
     if overflow:
@@ -463,10 +474,13 @@ def bowl_page():
         label("fishnumber", "", rt((0, 1), pos=(18, -70), size=(260, 34), pivot=(0, 0.5)), 25, "#FFFFFF", "left"),
         ui("catalogue", [rt((0, 0), (1, 0), pos=(0, 14), size=(-28, 58), pivot=(0.5, 0)),
                          image("#123E5C", "ui/round16", touch=True, sliced=True), {"type": "Button"}], [
-            label("caption", "图鉴", rt((0, 0.5), pos=(16, 0), size=(80, 34), pivot=(0, 0.5)), 24, "#CFE8FF",
-                  "left", key="1007"),
-            label("illtext", "0/0", rt((0, 0.5), pos=(84, 0), size=(110, 34), pivot=(0, 0.5)), 26, "#ABF359",
-                  "left"),
+            # The caption and the count in a row as wide as their texts, in any language.
+            ui("names", [rt((0, 0), (1, 1), pos=(-12, 0), size=(-56, 0)),
+                         {"type": "HorizontalLayoutGroup", "childAlignment": "middleLeft", "spacing": 10,
+                          "childControlWidth": True, "childForceExpandWidth": False}], [
+                label("caption", "图鉴", rt((0, 0.5), size=(80, 34), pivot=(0, 0.5)), 24, "#CFE8FF", "left",
+                      key="1007"),
+                label("illtext", "0/0", rt((0, 0.5), size=(110, 34), pivot=(0, 0.5)), 26, "#ABF359", "left")]),
             label("open", "查看 ›", rt((1, 0.5), pos=(-14, 0), size=(100, 34), pivot=(1, 0.5)), 24, "#FFE27A",
                   "right")])])
     manager = button("FishBowlManagerbut", rt((1, 1), pos=(-20, -296), size=(290, 84), pivot=(1, 1)), "#2A9BD8",
@@ -491,7 +505,7 @@ def bowl_page():
     refs.update({"BgInput": "bg/BgInput", "FishBowlManagerbut": "bg/FishBowlManagerbut",
                  "FishBowlManagerText": "bg/FishBowlManagerbut/FishBowlManagerText",
                  "getmoneybut": "bg/getmoneybut", "getmoneybut2": "bg/collect/getmoneybut2",
-                 "money": "bg/collect/money", "illtext": "bg/info/catalogue/illtext",
+                 "money": "bg/collect/money", "illtext": "bg/info/catalogue/names/illtext",
                  "getmoney": "bg/info/getmoney", "fishnumber": "bg/info/fishnumber", "catalogue": "bg/info/catalogue"})
     return page, refs
 
@@ -569,10 +583,11 @@ def cumulative_money_panel():
              "getmoney": "bg/content/getmoney", "money": "bg/content/money"}
     children = [
         header("累计收益", "#FFC93C"),
-        ui("shellglow", [rt(pos=(0, 48), size=(190, 190)), image("#FFE9A630", "ui/circle")]),
-        coin("coin", rt(pos=(0, 48), size=(110, 110)), 64),
-        label("money", "+0", rt(pos=(0, -30), size=(420, 60)), 52, "#FFE27A"),
-        label("note", "鱼缸里的鱼一直在为你赚钱", rt(pos=(0, -80), size=(460, 34)), 24, "#CFE8FF"),
+        # The sum stands clear below the coin's glow.
+        ui("shellglow", [rt(pos=(0, 62), size=(160, 160)), image("#FFE9A630", "ui/circle")]),
+        coin("coin", rt(pos=(0, 62), size=(104, 104)), 60),
+        label("money", "+0", rt(pos=(0, -50), size=(420, 60)), 52, "#FFE27A"),
+        label("note", "鱼缸里的鱼一直在为你赚钱", rt(pos=(0, -100), size=(460, 34)), 24, "#CFE8FF"),
         button("getmoney", rt((0.5, 0), pos=(-130, 28), size=(230, 80), pivot=(0.5, 0)), "#2A9BD8", "领取",
                key="1021"),
         button("getdouble", rt((0.5, 0), pos=(130, 28), size=(230, 80), pivot=(0.5, 0)), "#37B868", "三倍领取",

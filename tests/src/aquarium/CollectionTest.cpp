@@ -129,6 +129,36 @@ TEST_F(CollectionTest, TheCatalogueOpensOnTheFirstSpeciesAndPutsTheStageAwayWhen
     EXPECT_FALSE(ShowEnemyModel::Instance()->gameObject()->activeSelf());
 }
 
+// The collection opened from the bar over the catalogue page: the page under it took the shared
+// stage back every frame, so each species the collection turned to showed the catalogue's.
+TEST_F(CollectionTest, TheCollectionOverTheCatalogueShowsItsOwnSpecies) {
+    HookPanel* catalogue = PlaceCatalogue();
+    ASSERT_NE(catalogue, nullptr);
+    auto* menu = Find("UICanvas")->AddComponent<UIController>();
+    menu->list_HomePanel = {Find("UICanvas/bg/Homes/HookPanel/bg")};
+    Frames(1);
+    menu->ActivateHomePanel(0);
+    Frames(1);
+    ASSERT_EQ(catalogue->index, 0);
+    IllustratedPanel* panel = Open();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(Click(std::string(kPanel) + "rightbut"));
+    ASSERT_TRUE(Click(std::string(kPanel) + "rightbut"));
+    Frames(5);
+    ASSERT_EQ(panel->index, 2);
+    ASSERT_NE(panel->fishmode.get(), nullptr);
+    EXPECT_EQ(ShowEnemyModel::Instance()->fishmode.get(), panel->fishmode.get())
+        << "the stage shows the collection's species";
+
+    // Closed: the catalogue's species is back on the stage.
+    panel->closethis();
+    Seconds(0.3);
+    Frames(2);
+    EXPECT_TRUE(ShowEnemyModel::Instance()->gameObject()->activeSelf());
+    ASSERT_NE(catalogue->fishmode.get(), nullptr);
+    EXPECT_EQ(ShowEnemyModel::Instance()->fishmode.get(), catalogue->fishmode.get());
+}
+
 // A table whose ids have a gap: that page is empty rather than a crash or another species.
 class CollectionGapTest : public CollectionTest {
 protected:
