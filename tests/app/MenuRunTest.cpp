@@ -336,7 +336,8 @@ TEST_F(MenuRunTest, AFocusChangeWritesTheSaveThroughTheEngine) {
 // the results: it lay over the results panel, whose close then did nothing, and the panel
 // covered home and every later battle.
 TEST_F(MenuRunTest, TheRatingQuestionWaitsForTheResultsToClose) {
-    WriteSave(*game, 1, 4, 20);
+    // The strongest sniper rifle: stage 5 is fought for its question, not for its difficulty.
+    WriteSave(*game, 16, 4, 20, 16);
     AutoplayRunner runner(game->world(), game->driver());
     StageReport fifth = runner.PlayStage(5, kBattleSeconds);
     ASSERT_TRUE(fifth.won) << "stage 5 must be won for the question to be asked";
