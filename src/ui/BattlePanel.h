@@ -183,6 +183,9 @@ public:
 
 private:
     static inline engine::Ref<BattlePanel> instance;
+    // The special bullets' rings as the template draws them, read on first use.
+    std::array<glm::vec4, 3> ringIdle_{};
+    std::array<bool, 3> ringIdleKnown_{};
 
     GameManager* Manager();
     void Subscribe(GameManager* gm);
@@ -202,6 +205,8 @@ private:
     void ShowNewFish();
     // Loads special kind `bulletId` while its stock lasts; without stock, offers more.
     void SpecialClick(int bulletId, const char* label, engine::Button* hint);
+    // Lights the ring of the special bullet named `name` (empty: none) as loaded.
+    void ShowLoadedSpecial(const std::string& name);
     // The pad's and the keyboard's buttons of the battle screen (BattlePanelPad.cpp).
     void ReadPadAndKeys();
     // Presses the button where a finger would, if a finger could (shown, not covered).

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <utility>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -143,7 +145,32 @@ void BattlePanel::ShowNewHints(int level) {
 
 // --- labels the weapon writes ---
 
+void BattlePanel::ShowLoadedSpecial(const std::string& name) {
+    // A loaded special bullet shows on its own button as long as it stays loaded, not only in
+    // the line above the gun.
+    constexpr glm::vec4 kLoadedRing{1.0f, 0.84f, 0.29f, 1.0f};
+    constexpr float kLoadedRingScale = 1.12f;
+    const std::pair<engine::Button*, const char*> buttons[] = {
+        {BTN_capture.get(), "捕获弹"}, {BTN_bait.get(), "诱饵弹"}, {BTN_blast.get(), "爆炸弹"}};
+    for (size_t i = 0; i < std::size(buttons); ++i) {
+        engine::Transform* ring =
+            buttons[i].first != nullptr ? buttons[i].first->transform()->Find("Ring") : nullptr;
+        auto* image = ring != nullptr ? ring->gameObject()->GetComponent<engine::Image>() : nullptr;
+        if (image == nullptr) {
+            continue;
+        }
+        if (!ringIdleKnown_[i]) {
+            ringIdle_[i] = image->color;
+            ringIdleKnown_[i] = true;
+        }
+        const bool loaded = name == buttons[i].second;
+        image->color = loaded ? kLoadedRing : ringIdle_[i];
+        ring->SetLocalScale(glm::vec3(loaded ? kLoadedRingScale : 1.0f));
+    }
+}
+
 void BattlePanel::setbullettype(const std::string& name) {
+    ShowLoadedSpecial(name);
     engine::Text* label = Texr_bullettype.get();
     if (label == nullptr) {
         return;

@@ -398,16 +398,32 @@ TEST_F(BattlePanelTest, SpecialBulletButtonsLoadTheirKind) {
     panel->renewbulletnum();
     EXPECT_EQ(panel->TEXT_capture->text(), "渔网弹*<color=\"#FFFF00\">2</color>");
 
+    // Which buttons show their bullet loaded (their ring lit).
+    auto lit = [&] {
+        std::string out;
+        for (const char* button : {"BTN_capture", "BTN_bait", "BTN_blast"}) {
+            engine::GameObject* ring =
+                world->Find(PanelPath(panel, std::string("BulletList/") + button + "/Ring"));
+            if (ring != nullptr && ring->transform()->localScale().x > 1.0f) {
+                out += button;
+            }
+        }
+        return out;
+    };
+    EXPECT_EQ(lit(), "");
     ASSERT_TRUE(Click(PanelPath(panel, "BulletList/BTN_capture")));
     EXPECT_EQ(weapon->bulletID, BulletKind::kCapture);
     EXPECT_EQ(panel->Texr_bullettype->text(), "已装配捕获弹");
+    EXPECT_EQ(lit(), "BTN_capture");
     // A loaded special bullet blocks the other buttons.
     ASSERT_TRUE(Click(PanelPath(panel, "BulletList/BTN_bait")));
     EXPECT_EQ(weapon->bulletID, BulletKind::kCapture);
+    EXPECT_EQ(lit(), "BTN_capture");
 
     panel->OnUnloadClick();
     EXPECT_EQ(weapon->bulletID, 0);
     EXPECT_EQ(panel->Texr_bullettype->text(), "");
+    EXPECT_EQ(lit(), "");
     ASSERT_TRUE(Click(PanelPath(panel, "BulletList/BTN_bait")));
     EXPECT_EQ(weapon->bulletID, BulletKind::kBait);
 
